@@ -1,0 +1,32 @@
+#include "codegen/listing_entry.hpp"
+
+#include <cstdio>
+
+#include "driver/checked_output.hpp"
+#include "driver/run.hpp"
+
+namespace tarnel {
+
+char* format_number(char* buffer, std::int32_t value, std::uint16_t radix, std::uint16_t width) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    buffer[width] = '\0';
+    int position = width - 1;
+    for (; position >= 0 && value > 0; --position) {
+        buffer[position] = digits[value % radix];
+        value /= radix;
+    }
+    for (; position >= 0; --position) buffer[position] = '0';
+    return buffer;
+}
+
+void list_statement(Run& run, std::int32_t address, std::uint16_t count, const Statement& statement) {
+    char digits[4];
+    const SourcePosition& position = statement.position;
+    checked_print(run.list_file, "%s\n%s(%u).. %s: ", position.line_text, position.file_name,
+                  unsigned{position.line_number}, format_number(digits, address, 16, 3));
+    for (std::uint16_t i = 0; i < count; ++i)
+        checked_print(run.list_file, "%s", format_number(digits, run.image.at(address + i), 16, 2));
+    std::fputc('\n', run.list_file);
+}
+
+}  // namespace tarnel

@@ -1,0 +1,18 @@
+// A statement's entry in the INSTRUCTIONS section, and the fixed-width hex formatter.
+#pragma once
+
+#include <cstdint>
+
+#include "source/statement.hpp"
+
+namespace tarnel {
+
+struct Run;
+
+// Exactly width digits and a NUL: leading zeros, only the lowest digits, zeros for values <= 0.
+char* format_number(char* buffer, std::int32_t value, std::uint16_t radix, std::uint16_t width);
+
+// The source line, then "file(line).. ADR: " and count image bytes from address.
+void list_statement(Run& run, std::int32_t address, std::uint16_t count, const Statement& statement);
+
+}  // namespace tarnel

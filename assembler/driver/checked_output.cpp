@@ -1,0 +1,21 @@
+#include "driver/checked_output.hpp"
+
+#include <cstdarg>
+
+#include "driver/fatal.hpp"
+
+namespace tarnel {
+
+void checked_print(std::FILE* stream, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int written = std::vfprintf(stream, format, arguments);
+    va_end(arguments);
+    if (written <= 0) fatal_error(output_failed);
+}
+
+void checked_write(std::FILE* stream, const void* data, std::size_t size) {
+    if (std::fwrite(data, 1, size, stream) < size) fatal_error(output_failed);
+}
+
+}  // namespace tarnel

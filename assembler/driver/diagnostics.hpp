@@ -1,0 +1,17 @@
+// The one routine for every message, and the warning total.
+#pragma once
+
+#include <string_view>
+
+namespace tarnel {
+
+struct Run;
+
+// Writes the message with its context blocks to the console and, once it is open, to the
+// listing. A warning is counted; a fatal error's caller ends the run afterwards.
+void report_diagnostic(Run& run, bool fatal, std::string_view message);
+inline void report_warning(Run& run, std::string_view message) { report_diagnostic(run, false, message); }
+
+void report_warning_total(Run& run);
+
+}  // namespace tarnel

@@ -1,0 +1,66 @@
+#include "driver/string_pool.hpp"
+
+#include <cstring>
+
+#include "driver/fatal.hpp"
+
+namespace tarnel {
+namespace {
+
+constexpr const char* allocation_mismatch = "Internal memory allocation mismatch";
+
+std::byte* obtain_block(StringPool& pool) {
+    std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[pool.block_size]);
+    if (!block) fatal_error("Unable to allocate more memory");
+    pool.blocks.push_back(std::move(block));
+    return pool.blocks.back().get();
+}
+
+}  // namespace
+
+std::byte* pool_reserve(StringPool* pool, std::uint16_t size) {
+    if (pool == nullptr || pool->reserved_size != 0) fatal_error(allocation_mismatch);
+    if (size + StringPool::link_size > pool->block_size) fatal_error(allocation_mismatch);
+    if (pool->blocks.empty()) {
+        obtain_block(*pool);
+        pool->current_block = nullptr;
+    }
+    if (pool->current_block == nullptr) {
+        pool->current_block = pool->blocks.front().get();
+        pool->next_free = nullptr;
+    }
+    if (pool->next_free == nullptr) pool->next_free = pool->current_block + StringPool::link_size;
+    const std::byte* block_end = pool->current_block + pool->block_size;
+    if (size > block_end - pool->next_free) {
+        // The old block's tail is abandoned; a later, smaller request does not go back to it.
+        pool->current_block = obtain_block(*pool);
+        pool->next_free = pool->current_block + StringPool::link_size;
+    }
+    pool->reserved_size = size;
+    return pool->next_free;
+}
+
+void pool_commit(StringPool* pool, std::uint16_t used) {
+    if (pool == nullptr || pool->reserved_size == 0 || pool->reserved_size < used) fatal_error(allocation_mismatch);
+    pool->next_free += used;
+    pool->reserved_size = 0;
+}
+
+void pool_release(StringPool* pool) {
+    if (pool == nullptr || pool->reserved_size != 0) fatal_error(allocation_mismatch);
+    pool->blocks.clear();
+    pool->current_block = nullptr;
+    pool->next_free = nullptr;
+    pool->reserved_size = 0;
+}
+
+const char* pool_copy_string(StringPool& pool, std::uint16_t reserve, std::string_view text) {
+    auto* room = reinterpret_cast<char*>(pool_reserve(&pool, reserve));
+    const std::size_t length = text.size() < reserve ? text.size() : reserve - 1u;
+    std::memcpy(room, text.data(), length);
+    room[length] = '\0';
+    pool_commit(&pool, static_cast<std::uint16_t>(length + 1));
+    return room;
+}
+
+}  // namespace tarnel

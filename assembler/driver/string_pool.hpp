@@ -1,0 +1,46 @@
+// The run's one store for lines, operands, statements and symbols: chained blocks with
+// reserve-then-commit allocation, all freed together at the end of the run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <vector>
+
+namespace tarnel {
+
+struct StringPool {
+    static constexpr std::uint16_t default_block_size = 32768;
+    static constexpr std::uint16_t link_size = 4;  // the head of every block that is not handed out
+
+    std::uint16_t block_size = default_block_size;
+    std::vector<std::unique_ptr<std::byte[]>> blocks;  // the chain; first_block is blocks.front()
+    std::byte* current_block = nullptr;
+    std::byte* next_free = nullptr;
+    std::uint16_t reserved_size = 0;
+};
+
+// Fatal "Internal memory allocation mismatch" on a protocol fault,
+// "Unable to allocate more memory" when no block can be had.
+std::byte* pool_reserve(StringPool* pool, std::uint16_t size);
+void pool_commit(StringPool* pool, std::uint16_t used);
+void pool_release(StringPool* pool);
+
+// A pooled copy of text (at most reserve - 1 characters) with its terminator.
+const char* pool_copy_string(StringPool& pool, std::uint16_t reserve, std::string_view text);
+
+// A pooled record, aligned for its type; the padding counts as used room.
+template <typename T>
+T* pool_new(StringPool& pool, const T& value) {
+    constexpr auto room = static_cast<std::uint16_t>(sizeof(T) + alignof(T) - 1);
+    std::byte* start = pool_reserve(&pool, room);
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    const auto padding = static_cast<std::uint16_t>((alignof(T) - address % alignof(T)) % alignof(T));
+    T* record = new (start + padding) T(value);
+    pool_commit(&pool, static_cast<std::uint16_t>(padding + sizeof(T)));
+    return record;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,27 @@
+// The lexical rules: fields, operand lists and the operand-count check.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "source/statement.hpp"
+
+namespace tarnel {
+
+struct Run;
+
+inline constexpr std::size_t field_limit = 127;
+using FieldBuffer = std::array<char, field_limit + 1>;
+
+// Cuts the next field off the line at cursor (a pointer into a NUL-terminated stored line)
+// into buffer, folded to upper case outside single quotes. The field may be empty.
+std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_at_blank);
+
+// Builds the pooled operand list from the cursor to the end of the line; returns the count.
+std::uint16_t split_operands(Run& run, const char*& cursor, Operand*& list);
+
+// Warns "Incorrect number of parameters" outside min..max; true when count reaches min.
+bool check_operand_count(Run& run, std::uint16_t count, std::uint16_t min, std::uint16_t max);
+
+}  // namespace tarnel

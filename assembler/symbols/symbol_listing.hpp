@@ -1,0 +1,13 @@
+// The SYMBOLS and CONDITIONS sections of the listing.
+#pragma once
+
+#include "symbols/symbol.hpp"
+
+namespace tarnel {
+
+struct Run;
+
+void list_symbols(Run& run, const SymbolTree& tree);
+void list_conditions(Run& run, const SymbolTree& tree);
+
+}  // namespace tarnel

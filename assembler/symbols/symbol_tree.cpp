@@ -1,0 +1,111 @@
+#include "symbols/symbol_tree.hpp"
+
+#include <cstring>
+
+#include "driver/diagnostics.hpp"
+#include "driver/run.hpp"
+
+namespace tarnel {
+namespace {
+
+// Bytes compare as unsigned values; a prefix compares lower.
+int compare_keys(std::string_view left, std::string_view right) { return left.compare(right); }
+
+struct Walk {
+    Symbol* found = nullptr;
+    Symbol* parent = nullptr;
+    bool went_left = false;
+};
+
+Walk walk_tree(const SymbolTree& tree, std::string_view key) {
+    Walk walk;
+    for (Symbol* node = tree.root; node != nullptr;) {
+        const int order = compare_keys(key, node->name);
+        if (order == 0) {
+            walk.found = node;
+            return walk;
+        }
+        walk.parent = node;
+        walk.went_left = order < 0;
+        node = walk.went_left ? node->left : node->right;
+    }
+    return walk;
+}
+
+}  // namespace
+
+std::string_view make_symbol_key(std::string_view name) {
+    if (!name.empty() && name.front() == '_') name.remove_prefix(1);
+    if (name.size() > key_limit) name = name.substr(0, key_limit);
+    if (!name.empty() && name.back() == ':') name.remove_suffix(1);
+    return name;
+}
+
+bool define_symbol(Run& run, std::string_view name, std::int32_t value, SymbolTree& tree,
+                   const SourcePosition* position) {
+    const std::string_view key = make_symbol_key(name);
+    const SourcePosition& where = position != nullptr ? *position : blank_position;
+    const Walk walk = walk_tree(tree, key);
+
+    if (Symbol* symbol = walk.found) {
+        symbol->value = value;
+        symbol->pending_text = nullptr;
+        symbol->position = where;
+        if (where.xref_flag != 0) add_symbol_reference(run, &where, symbol->references);
+        run.last_defined_symbol = symbol;
+        return false;
+    }
+
+    Symbol* symbol = pool_new(run.pool, Symbol{});
+    symbol->name = pool_copy_string(run.pool, key_limit + 1, key);
+    symbol->value = value;
+    symbol->position = where;
+    if (option_on(run, Option::USEDON)) add_symbol_reference(run, &blank_position, symbol->references);
+    if (walk.parent == nullptr)
+        tree.root = symbol;
+    else if (walk.went_left)
+        walk.parent->left = symbol;
+    else
+        walk.parent->right = symbol;
+    run.last_defined_symbol = symbol;
+    return true;
+}
+
+bool lookup_symbol(Run& run, std::string_view name, const SymbolTree& tree, const SourcePosition* position,
+                   std::int32_t& value) {
+    value = 0;
+    Symbol* symbol = walk_tree(tree, make_symbol_key(name)).found;
+    if (symbol == nullptr) return false;
+    value = symbol->value;
+    if (position != nullptr && position->xref_flag != 0) add_symbol_reference(run, position, symbol->references);
+    return symbol->pending_text == nullptr;
+}
+
+void add_symbol_reference(Run& run, const SourcePosition* position, SymbolReference*& list) {
+    if (position == nullptr) return;
+    SymbolReference* entry = pool_new(run.pool, SymbolReference{*position, nullptr});
+
+    SymbolReference* previous = nullptr;
+    for (SymbolReference* next = list; next != nullptr; next = next->next) {
+        const int order = std::strcmp(next->position.file_name, entry->position.file_name);
+        if (order > 0 || (order == 0 && next->position.line_number > entry->position.line_number)) break;
+        previous = next;
+    }
+    // The same line of the same reading of a file (one shared name string) is listed once.
+    if (previous != nullptr && previous->position.line_number == entry->position.line_number &&
+        previous->position.file_name == entry->position.file_name)
+        return;
+    SymbolReference*& link = previous != nullptr ? previous->next : list;
+    entry->next = link;
+    link = entry;
+}
+
+void build_keyword_tree(Run& run, std::span<const KeywordRow> rows, std::uint16_t first, std::uint16_t last,
+                        SymbolTree& tree) {
+    const auto mid = static_cast<std::uint16_t>(first + (last - first) / 2);
+    if (!define_symbol(run, rows[mid].name, mid, tree, &blank_position)) report_warning(run, "Existing symbol redefined");
+    if (mid != first) build_keyword_tree(run, rows, first, static_cast<std::uint16_t>(mid - 1), tree);
+    if (mid != last) build_keyword_tree(run, rows, static_cast<std::uint16_t>(mid + 1), last, tree);
+}
+
+}  // namespace tarnel

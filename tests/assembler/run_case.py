@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end case of the assembler and compares what it produced with the case's
+expected files.
+
+A case is a folder holding the sources and these files:
+  args               the command-line arguments, blank-separated (default: "test")
+  stdin              fed to standard input (default: nothing)
+  expected.console   the exact standard error output
+  expected.listing   the exact listing (the list file, or standard output for the list name "-");
+                     when absent, no list file may exist
+  expected.target    the exact target bytes; when absent, no target file may exist
+  expected.status    the exit status (default 0)
+
+The case runs in a scratch copy of its folder; mismatches are shown as a unified diff
+(a hex dump for the target).
+"""
+import difflib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def text_diff(name, expected, actual):
+    lines = difflib.unified_diff(
+        expected.decode("latin-1").splitlines(keepends=True),
+        actual.decode("latin-1").splitlines(keepends=True),
+        fromfile=f"expected {name}", tofile=f"actual {name}")
+    return "".join(lines)
+
+
+def hex_lines(data):
+    return [f"{offset:06x}: " + " ".join(f"{b:02x}" for b in data[offset:offset + 16]) + "\n"
+            for offset in range(0, len(data), 16)]
+
+
+def hex_diff(name, expected, actual):
+    lines = difflib.unified_diff(hex_lines(expected), hex_lines(actual),
+                                 fromfile=f"expected {name} ({len(expected)} bytes)",
+                                 tofile=f"actual {name} ({len(actual)} bytes)")
+    return "".join(lines)
+
+
+def listing_name(arguments):
+    target = arguments[0]
+    name = arguments[2] if len(arguments) > 2 else target + ".lst"
+    if name == ".":
+        name = target + ".lst"
+    return None if name == "-" else name
+
+
+def main():
+    tarnel, case_dir = sys.argv[1], sys.argv[2]
+    expected = lambda name: os.path.join(case_dir, name)
+    arguments = ["test"]
+    if os.path.exists(expected("args")):
+        arguments = read_bytes(expected("args")).decode().split()
+    status = 0
+    if os.path.exists(expected("expected.status")):
+        status = int(read_bytes(expected("expected.status")).decode().strip())
+    stdin = read_bytes(expected("stdin")) if os.path.exists(expected("stdin")) else b""
+
+    failures = []
+    with tempfile.TemporaryDirectory() as scratch:
+        work = os.path.join(scratch, "case")
+        shutil.copytree(case_dir, work, ignore=shutil.ignore_patterns("expected.*", "args", "stdin"))
+        result = subprocess.run([tarnel] + arguments, cwd=work, input=stdin, capture_output=True,
+                                env={**os.environ, "LC_ALL": "C"}, timeout=120)
+
+        if result.returncode != status:
+            failures.append(f"exit status: expected {status}, got {result.returncode}")
+        console = read_bytes(expected("expected.console"))
+        if result.stderr != console:
+            failures.append(text_diff("console", console, result.stderr))
+
+        list_path = listing_name(arguments) if arguments else None
+        has_listing = os.path.exists(expected("expected.listing"))
+        if list_path is None:
+            actual_listing = result.stdout
+            want = read_bytes(expected("expected.listing")) if has_listing else b""
+            if actual_listing != want:
+                failures.append(text_diff("listing (standard output)", want, actual_listing))
+        else:
+            if result.stdout:
+                failures.append("standard output should be empty:\n" + result.stdout.decode("latin-1"))
+            path = os.path.join(work, list_path)
+            if has_listing:
+                want = read_bytes(expected("expected.listing"))
+                actual_listing = read_bytes(path) if os.path.isfile(path) else None
+                if actual_listing is None:
+                    failures.append(f"listing {list_path} was not written")
+                elif actual_listing != want:
+                    failures.append(text_diff("listing", want, actual_listing))
+            elif os.path.exists(path) and not list_path.startswith("/dev/"):
+                failures.append(f"listing {list_path} should not exist")
+
+        if arguments:
+            target_path = os.path.join(work, arguments[0])
+            if os.path.exists(expected("expected.target")):
+                want = read_bytes(expected("expected.target"))
+                actual_target = read_bytes(target_path) if os.path.isfile(target_path) else None
+                if actual_target is None:
+                    failures.append(f"target {arguments[0]} was not written")
+                elif actual_target != want:
+                    failures.append(hex_diff("target", want, actual_target))
+            elif os.path.isfile(target_path):
+                failures.append(f"target {arguments[0]} should not exist")
+
+    if failures:
+        print(f"case {os.path.basename(case_dir)} failed:")
+        for failure in failures:
+            print(failure)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
