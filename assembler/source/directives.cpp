@@ -1,0 +1,240 @@
+#include "source/directives.hpp"
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "driver/checked_output.hpp"
+#include "driver/diagnostics.hpp"
+#include "driver/fatal.hpp"
+#include "driver/files.hpp"
+#include "driver/run.hpp"
+#include "source/conditions.hpp"
+#include "source/reader.hpp"
+#include "source/scanner.hpp"
+#include "symbols/evaluator.hpp"
+#include "symbols/keyword_tables.hpp"
+#include "symbols/symbol_tree.hpp"
+
+namespace tarnel {
+namespace {
+
+constexpr int max_include_depth = 64;
+constexpr std::uint16_t expression_room = 128;
+constexpr std::uint16_t include_name_room = 256;
+
+using Action = void (*)(Run&, std::uint16_t, std::uint16_t, const Operand*);
+
+std::int32_t& location_counter(Run& run) { return run.current_position.location; }
+
+void advance_location(Run& run, std::int32_t size) {
+    location_counter(run) =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(location_counter(run)) + static_cast<std::uint32_t>(size));
+}
+
+void internal_mismatch(Run& run, std::uint16_t, std::uint16_t, const Operand*) {
+    report_warning(run, "Internal data structure mismatch");
+}
+
+void attach_expression(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+    Symbol* symbol = run.last_defined_symbol;
+    if (symbol == nullptr) {
+        report_warning(run, "No symbol name specified");
+        return;
+    }
+    if (!check_operand_count(run, count, 1, 1)) return;
+    // Resolution evaluates the text once every name of the source is known.
+    symbol->pending_text = pool_copy_string(run.pool, expression_room, operands->text);
+}
+
+void align(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+    if (!check_operand_count(run, count, 1, 1)) return;
+    if (!set_switch(run, operands->text, Option::ALIGNON, Option::ALIGNON)) report_warning(run, "Option not recognized");
+}
+
+void define_condition(Run& run, std::uint16_t keyword, std::uint16_t count, const Operand* operands) {
+    if (!check_operand_count(run, count, 1, 1)) return;
+    define_symbol(run, operands->text, keyword == DEFINE ? -1 : 0, run.condition_tree, &blank_position);
+}
+
+// Evaluation of a DS or ORG operand, warning when it fails.
+Evaluation evaluate_address(Run& run, const Operand* operands) {
+    const Evaluation result = evaluate_expression(run, operands->text, run.symbol_tree, run.current_position);
+    if (!result.ok) report_warning(run, "Unable to evaluate parameter");
+    return result;
+}
+
+void reserve_space(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+    if (!check_operand_count(run, count, 1, 1)) return;
+    advance_location(run, evaluate_address(run, operands).value);
+}
+
+void set_origin(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+    if (!check_operand_count(run, count, 1, 1)) return;
+    const Evaluation result = evaluate_address(run, operands);
+    if (result.ok) location_counter(run) = result.value;
+}
+
+void end(Run& run, std::uint16_t, std::uint16_t count, const Operand*) { check_operand_count(run, count, 0, 0); }
+
+void include(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+    if (!check_operand_count(run, count, 1, 1)) return;
+    if (run.include_depth == max_include_depth) fatal_error("Too many nested include files");
+
+    std::FILE* including_file = run.source_file;
+    OwnedFile including_owner = std::move(run.source_owner);
+    const SourcePosition including_position = run.current_position;
+
+    std::string lower_case(operands->text);
+    for (char& c : lower_case)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const char* name = pool_copy_string(run.pool, include_name_room, lower_case);
+    run.source_owner = open_source_file(name);
+    if (!run.source_owner) fatal_error("No source file found");
+    run.source_file = run.source_owner.get();
+
+    ++run.include_depth;
+    const std::int32_t included_end = read_source_file(run, name);
+    --run.include_depth;
+
+    run.source_file = including_file;
+    run.source_owner = std::move(including_owner);
+    run.current_position = including_position;
+    // The lines after the INCLUDE follow the included code instead of overwriting it.
+    location_counter(run) = included_end;
+
+    checked_print(run.streams.console, "Reading: %s\n\n", run.current_position.file_name);
+    checked_print(run.list_file, "Reading: %s\n\n", run.current_position.file_name);
+}
+
+void option(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+    if (!check_operand_count(run, count, 1, 1)) return;
+    if (!select_option(run, operands->text)) report_warning(run, "Option not recognized");
+}
+
+void used(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+    if (!check_operand_count(run, count, 1, 32)) return;
+    if (set_switch(run, operands->text, Option::USEDYES, Option::USEDON)) {
+        if (count > 1) report_warning(run, "Incorrect number of parameters");
+        return;
+    }
+    const SourcePosition* where = option_on(run, Option::XREFON) ? &run.current_position : &marker_position;
+    for (const Operand* operand = operands; operand != nullptr; operand = operand->next) {
+        std::int32_t value = 0;
+        if (!lookup_symbol(run, operand->text, run.symbol_tree, where, value) && value == 0)
+            report_warning(run, "Not a defined symbol");
+    }
+}
+
+void xref(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+    if (!check_operand_count(run, count, 1, 1)) return;
+    if (!set_switch(run, operands->text, Option::XREFYES, Option::XREFON)) report_warning(run, "Option not recognized");
+}
+
+void if_defined(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+    condition_if(run, count, operands, false);
+}
+void if_undefined(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+    condition_if(run, count, operands, true);
+}
+void else_condition(Run& run, std::uint16_t, std::uint16_t count, const Operand*) { condition_else(run, count); }
+void end_condition(Run& run, std::uint16_t, std::uint16_t count, const Operand*) { condition_endif(run, count); }
+
+// The bytes a queued statement occupies; checked before the counter moves past them.
+std::int32_t statement_size(Run& run, std::uint16_t keyword, std::uint16_t count, const Operand* operands) {
+    switch (keyword) {
+        case DA:
+            check_operand_count(run, count, 1, 1);
+            return operands != nullptr ? static_cast<std::int32_t>(std::strlen(operands->text)) : 0;
+        case DB:
+            check_operand_count(run, count, 1, 32);
+            return count;
+        case DW:
+            check_operand_count(run, count, 1, 32);
+            return 2 * count;
+        default:
+            return 2;
+    }
+}
+
+void queue_statement(Run& run, std::uint16_t keyword, std::uint16_t count, const Operand* operands) {
+    Statement* statement =
+        pool_new(run.pool, Statement{run.current_position, keyword, count, operands, nullptr});
+    if (run.statement_tail != nullptr)
+        run.statement_tail->next = statement;
+    else
+        run.statement_queue = statement;
+    run.statement_tail = statement;
+    advance_location(run, statement_size(run, keyword, count, operands));
+}
+
+constexpr std::array<DirectiveAction, MnemonicTable.size()> make_action_table() {
+    std::array<DirectiveAction, MnemonicTable.size()> table{};
+    table.fill({queue_statement, false});
+    table[FILLER] = {internal_mismatch, false};
+    table[EQUALS] = table[EQU] = {attach_expression, false};
+    table[ALIGN] = {align, false};
+    table[DEFINE] = table[UNDEF] = {define_condition, false};
+    table[DS] = {reserve_space, false};
+    table[END] = {end, false};
+    table[INCLUDE] = {include, false};
+    table[OPTION] = {option, false};
+    table[ORG] = {set_origin, false};
+    table[USED] = {used, false};
+    table[XREF] = {xref, false};
+    table[IFDEF] = {if_defined, true};
+    table[IFUND] = {if_undefined, true};
+    table[ELSE] = {else_condition, true};
+    table[ENDIF] = {end_condition, true};
+    return table;
+}
+
+constexpr auto action_table = make_action_table();
+
+// Option words: -1 or 0 to store, keep to leave the option as it is.
+constexpr std::int8_t keep = 1;
+struct OptionWord {
+    const char* word;
+    std::int8_t chip8, chip48, schip10, schip11, hphead, hpasc;
+};
+constexpr OptionWord option_words[] = {
+    {"CHIP8", -1, -1, 0, 0, 0, 0},
+    {"CHIP48", 0, -1, 0, 0, -1, keep},
+    {"SCHIP10", 0, 0, -1, 0, -1, keep},
+    {"SCHIP11", 0, 0, -1, -1, -1, keep},
+    {"HPBIN", keep, keep, keep, keep, -1, 0},
+    {"HPASC", keep, keep, keep, keep, -1, -1},
+    {"BINARY", keep, keep, keep, keep, 0, 0},
+    {"STRING", keep, keep, keep, keep, 0, -1},
+};
+
+}  // namespace
+
+DirectiveAction pass_one_action(std::uint16_t keyword) {
+    return keyword < action_table.size() ? action_table[keyword] : DirectiveAction{internal_mismatch, false};
+}
+
+bool set_switch(Run& run, std::string_view word, Option yes_option, Option on_option) {
+    if (word == "YES") set_option(run, yes_option, -1);
+    else if (word == "NO") set_option(run, yes_option, 0);
+    else if (word == "ON") set_option(run, on_option, -1);
+    else if (word == "OFF") set_option(run, on_option, 0);
+    else return false;
+    return true;
+}
+
+bool select_option(Run& run, std::string_view word) {
+    for (const OptionWord& row : option_words) {
+        if (word != row.word) continue;
+        const std::pair<Option, std::int8_t> settings[] = {
+            {Option::CHIP8, row.chip8},   {Option::CHIP48, row.chip48}, {Option::SCHIP10, row.schip10},
+            {Option::SCHIP11, row.schip11}, {Option::HPHEAD, row.hphead}, {Option::HPASC, row.hpasc}};
+        for (const auto& [slot, value] : settings)
+            if (value != keep) set_option(run, slot, value);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tarnel
