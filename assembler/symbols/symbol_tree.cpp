@@ -1,6 +1,7 @@
 #include "symbols/symbol_tree.hpp"
 
 #include <cstring>
+#include <vector>
 
 #include "driver/diagnostics.hpp"
 #include "driver/run.hpp"
@@ -98,6 +99,17 @@ void add_symbol_reference(Run& run, const SourcePosition* position, SymbolRefere
     SymbolReference*& link = previous != nullptr ? previous->next : list;
     entry->next = link;
     link = entry;
+}
+
+void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symbol&)>& visit) {
+    std::vector<Symbol*> pending;  // ancestors still to be visited after their left subtree
+    for (Symbol* node = tree.root; node != nullptr || !pending.empty();) {
+        for (; node != nullptr; node = node->left) pending.push_back(node);
+        node = pending.back();
+        pending.pop_back();
+        visit(*node);
+        node = node->right;
+    }
 }
 
 void build_keyword_tree(Run& run, std::span<const KeywordRow> rows, std::uint16_t first, std::uint16_t last,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -27,6 +28,10 @@ bool lookup_symbol(Run& run, std::string_view name, const SymbolTree& tree, cons
 
 // Inserts a copy of position into the sorted list, once per line of one reading of a file.
 void add_symbol_reference(Run& run, const SourcePosition* position, SymbolReference*& list);
+
+// Visits every node in key order (left subtree, node, right subtree). Iterative, because a tree
+// filled in sorted order is a chain as deep as it is long.
+void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symbol&)>& visit);
 
 // Defines rows first..last in midpoint order, so a sorted table gives a balanced tree.
 void build_keyword_tree(Run& run, std::span<const KeywordRow> rows, std::uint16_t first, std::uint16_t last,

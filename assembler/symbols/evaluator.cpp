@@ -1,0 +1,200 @@
+// Recursive descent over one operand text with a single look-ahead token; nothing is allocated
+// except the references that lookup_symbol records.
+#include "symbols/evaluator.hpp"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "symbols/symbol_tree.hpp"
+
+namespace tarnel {
+namespace {
+
+constexpr std::string_view operator_characters = "()+-~!<>*/&|^\\%";
+
+// The binary levels from the loosest to the tightest; every level associates to the left.
+constexpr std::array<std::string_view, 5> binary_levels{"\\%", "&|^", "+-", "*/", "!<>"};
+
+constexpr std::string_view prefix_operators = "+-~";
+
+bool is_separator(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte >= 0x7F;
+}
+
+bool is_operator(char c) { return operator_characters.find(c) != std::string_view::npos; }
+
+std::int32_t wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+
+// Product of b factors a modulo 2^32, by squaring so that a huge b costs 32 steps.
+std::int32_t power(std::int32_t a, std::int32_t b) {
+    std::uint32_t result = 1;
+    std::uint32_t base = static_cast<std::uint32_t>(a);
+    for (auto count = static_cast<std::uint32_t>(b > 0 ? b : 0); count != 0; count >>= 1) {
+        if ((count & 1U) != 0) result *= base;
+        base *= base;
+    }
+    return wrap(result);
+}
+
+// Only the low 8 bits of the count matter; counts of 32 and more shift everything out.
+std::uint32_t shift_count(std::int32_t b) { return static_cast<std::uint32_t>(b) & 0xFFU; }
+
+struct BinaryResult {
+    std::int32_t value;
+    bool ok;
+};
+
+// Division and remainder by zero yield 0 and fail; INT_MIN / -1 stays INT_MIN with remainder 0.
+BinaryResult divide(std::int32_t a, std::int32_t b, bool remainder) {
+    if (b == 0) return {0, false};
+    if (a == std::numeric_limits<std::int32_t>::min() && b == -1) return {remainder ? 0 : a, true};
+    return {remainder ? a % b : a / b, true};
+}
+
+BinaryResult apply_binary(char op, std::int32_t a, std::int32_t b) {
+    const auto ua = static_cast<std::uint32_t>(a);
+    const auto ub = static_cast<std::uint32_t>(b);
+    switch (op) {
+        case '+': return {wrap(ua + ub), true};
+        case '-': return {wrap(ua - ub), true};
+        case '*': return {wrap(ua * ub), true};
+        case '/':
+        case '\\': return divide(a, b, false);
+        case '%': return divide(a, b, true);
+        case '&': return {a & b, true};
+        case '|': return {a | b, true};
+        case '^': return {a ^ b, true};
+        case '!': return {power(a, b), true};
+        case '<': return {shift_count(b) >= 32 ? 0 : wrap(ua << shift_count(b)), true};
+        default:  // '>'
+            return {shift_count(b) >= 32 ? (a < 0 ? -1 : 0) : a >> shift_count(b), true};
+    }
+}
+
+std::int32_t apply_prefix(char op, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    switch (op) {
+        case '-': return wrap(0U - bits);
+        case '~': return wrap(~bits);
+        default: return value;  // '+'
+    }
+}
+
+constexpr std::string_view digit_characters = "0123456789ABCDEF";
+
+// Reads digits of base from the left; "." is a zero digit. A bad character stops the reading and
+// fails, keeping what was read so far; an empty digit string fails with 0.
+Evaluation parse_number(std::string_view digits, std::uint32_t base) {
+    Evaluation number{!digits.empty(), 0};
+    std::uint32_t value = 0;
+    for (const char c : digits) {
+        const std::size_t worth = c == '.' ? 0 : digit_characters.find(c);
+        if (worth >= base) {
+            number.ok = false;
+            break;
+        }
+        value = value * base + static_cast<std::uint32_t>(worth);
+    }
+    number.value = wrap(value);
+    return number;
+}
+
+struct Parser {
+    Parser(Run& r, std::string_view t, const SymbolTree& symbols, const SourcePosition& at)
+        : run(r), text(t), tree(symbols), position(at) {
+        next_token();
+    }
+
+    Run& run;
+    std::string_view text;
+    const SymbolTree& tree;
+    const SourcePosition& position;
+    std::size_t cursor = 0;
+    std::string_view token;  // the look-ahead, a view into text
+    bool ok = true;          // cleared by every failing primary, operator or bracket
+
+    void next_token() {
+        while (cursor < text.size() && is_separator(text[cursor])) ++cursor;
+        const std::size_t start = cursor;
+        if (cursor < text.size() && is_operator(text[cursor])) {
+            ++cursor;
+        } else {
+            while (cursor < text.size() && !is_separator(text[cursor]) && !is_operator(text[cursor])) ++cursor;
+        }
+        token = text.substr(start, cursor - start);
+    }
+
+    bool token_is_one_of(std::string_view characters) const {
+        return token.size() == 1 && characters.find(token.front()) != std::string_view::npos;
+    }
+
+    std::int32_t binary_level(std::size_t level) {
+        const auto operand = [&] { return level + 1 < binary_levels.size() ? binary_level(level + 1) : prefix(); };
+        std::int32_t value = operand();
+        while (token_is_one_of(binary_levels[level])) {
+            const char op = token.front();
+            next_token();
+            const std::int32_t right = operand();
+            const BinaryResult result = apply_binary(op, value, right);
+            value = result.value;
+            ok = ok && result.ok;
+        }
+        return value;
+    }
+
+    // At most one prefix operator: its operand is a factor, not another prefix.
+    std::int32_t prefix() {
+        if (!token_is_one_of(prefix_operators)) return factor();
+        const char op = token.front();
+        next_token();
+        return apply_prefix(op, factor());
+    }
+
+    std::int32_t factor() {
+        if (token != "(") return primary();
+        next_token();
+        const std::int32_t value = binary_level(0);
+        if (token != ")") ok = false;
+        next_token();
+        return value;
+    }
+
+    std::int32_t primary() {
+        const Evaluation result = evaluate_primary(token);
+        ok = ok && result.ok;
+        next_token();
+        return result.value;
+    }
+
+    Evaluation evaluate_primary(std::string_view t) {
+        if (t == "?") return {true, position.location};
+        if (!t.empty()) {
+            switch (t.front()) {
+                case '"': return {t.size() == 2, t.size() >= 2 ? static_cast<unsigned char>(t[1]) : 0};
+                case '#': return parse_number(t.substr(1), 16);
+                case '$': return parse_number(t.substr(1), 2);
+                case '@': return parse_number(t.substr(1), 8);
+                default:
+                    if (t.front() >= '0' && t.front() <= '9') return parse_number(t, 10);
+            }
+        }
+        Evaluation name;
+        name.ok = lookup_symbol(run, t, tree, &position, name.value);
+        return name;
+    }
+};
+
+}  // namespace
+
+Evaluation evaluate_expression(Run& run, std::string_view text, const SymbolTree& tree,
+                               const SourcePosition& position) {
+    Parser parser(run, text, tree, position);
+    if (parser.token.empty()) return {false, 0};
+    const std::int32_t value = parser.binary_level(0);
+    // Text left over (a second operand, a stray ")", two names side by side) fails the whole.
+    return {parser.ok && parser.token.empty(), value};
+}
+
+}  // namespace tarnel
