@@ -1,0 +1,72 @@
+#include "symbols/resolution.hpp"
+
+#include "symbols_fixture.hpp"
+
+namespace tarnel::symbols_test {
+namespace {
+
+constexpr const char* game = "GAME.TRN";
+
+TEST_F(SymbolsTest, NothingPendingReportsNothing) {
+    define("LOOP", 0x200, {1, game, "LOOP: CLS ", 0xFF, 0x200});
+    resolve_symbols(run, run.symbol_tree);
+    EXPECT_EQ(run.symbol_tree.root->value, 0x200);
+    EXPECT_EQ(console_text(), "");
+    EXPECT_EQ(run.warning_count, 0);
+}
+
+TEST_F(SymbolsTest, ChainsResolveInAnyOrderOfDefinition) {
+    // Each names the next one down the right-hand chain, so every sweep settles only the deepest.
+    Symbol& a = define("A", 0x200, {1, game, "A = B+1 ", 0xFF, 0x200}, "B+1");
+    Symbol& b = define("B", 0x200, {2, game, "B = C+1 ", 0xFF, 0x200}, "C+1");
+    Symbol& c = define("C", 0x200, {3, game, "C = D+1 ", 0xFF, 0x200}, "D+1");
+    Symbol& d = define("D", 0x200, {4, game, "D = E+1 ", 0xFF, 0x200}, "E+1");
+    Symbol& e = define("E", 0x200, {5, game, "E = 1 ", 0xFF, 0x200}, "1");
+
+    resolve_symbols(run, run.symbol_tree);
+
+    for (const auto& [symbol, value] : {std::pair{&a, 5}, {&b, 4}, {&c, 3}, {&d, 2}, {&e, 1}}) {
+        EXPECT_EQ(symbol->pending_text, nullptr) << symbol->name;
+        EXPECT_EQ(symbol->value, value) << symbol->name;
+    }
+    EXPECT_EQ(console_text(), "");
+}
+
+TEST_F(SymbolsTest, LocationIsTheDefiningLinesAndReferencesAreMadeThereOnce) {
+    Symbol& a = define("A", 0x204, {5, game, "A = ?+B+B ", 0xFF, 0x204}, "?+B+B");
+    Symbol& b = define("B", 0x204, {6, game, "B = C ", 0xFF, 0x204}, "C");
+    Symbol& c = define("C", 0x204, {7, game, "C = 1 ", 0xFF, 0x204}, "1");
+    run.current_position.location = 0x300;
+
+    resolve_symbols(run, run.symbol_tree);  // three sweeps: A is evaluated three times
+
+    EXPECT_EQ(a.value, 0x206);
+    ASSERT_NE(b.references, nullptr);
+    EXPECT_EQ(b.references->position.line_number, 5);
+    EXPECT_EQ(b.references->next, nullptr);
+    ASSERT_NE(c.references, nullptr);
+    EXPECT_EQ(c.references->position.line_number, 6);
+    EXPECT_EQ(c.references->next, nullptr);
+}
+
+TEST_F(SymbolsTest, UnresolvedSymbolsAreReportedInKeyOrderWithTheirDefiningLines) {
+    Symbol& b = define("B", 0x200, {1, game, "B = A ", 0xFF, 0x200}, "A");
+    Symbol& a = define("A", 0x200, {2, game, "A = B ", 0xFF, 0x200}, "B");
+    Symbol& c = define("C", 0x202, {3, game, "C = UNKNOWN+1 ", 0xFF, 0x202}, "UNKNOWN+1");
+    define("D", 0x202, {4, game, "D = 3 ", 0xFF, 0x202}, "3");
+
+    resolve_symbols(run, run.symbol_tree);
+
+    const std::string reports = symbol_warning("Unable to evaluate parameter", "A", game, 2, "A = B ") +
+                                symbol_warning("Unable to evaluate parameter", "B", game, 1, "B = A ") +
+                                symbol_warning("Unable to evaluate parameter", "C", game, 3, "C = UNKNOWN+1 ");
+    EXPECT_EQ(console_text(), reports);
+    EXPECT_EQ(listing_text(), reports);
+    EXPECT_EQ(run.warning_count, 3);
+    EXPECT_EQ(run.current_symbol, nullptr);
+    for (const Symbol* symbol : {&a, &b, &c}) EXPECT_NE(symbol->pending_text, nullptr) << symbol->name;
+    EXPECT_EQ(c.value, 0x202);  // the location of its defining line stays
+}
+
+}  // namespace
+}  // namespace tarnel::symbols_test

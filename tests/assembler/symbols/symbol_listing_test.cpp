@@ -1,0 +1,124 @@
+#include "symbols/symbol_listing.hpp"
+
+#include "driver/fatal.hpp"
+#include "symbols_fixture.hpp"
+
+namespace tarnel::symbols_test {
+namespace {
+
+constexpr const char* game = "GAME.TRN";
+constexpr const char* include = "A.TRN";
+
+struct ListingCase {
+    const char* label;
+    std::int32_t xrefyes;
+    std::int32_t usedyes;
+    bool references_listed;
+    bool unused_warned;
+};
+
+void PrintTo(const ListingCase& c, std::ostream* out) { *out << c.label; }
+
+class SymbolListingTest : public SymbolsTest, public ::testing::WithParamInterface<ListingCase> {
+protected:
+    // Defined out of key order; "loop" was written in single quotes and sorts after every capital.
+    void define_symbols() {
+        Symbol& loop = define("LOOP", 0x21A, {12, game, "LOOP: CLS ", 0xFF, 0x21A});
+        Symbol& big = define("BIG", 0x1234, {1, game, "BIG = #1234 ", 0xFF, 0x200});
+        define("UNRES", 0x204, {4, game, "UNRES = NOWHERE ", 0xFF, 0x204}, "NOWHERE");
+        Symbol& negative = define("NEG", -1, {2, game, "NEG = -1 ", 0xFF, 0x200});
+        Symbol& top = define("TOP", 0xFFF, {3, game, "TOP = #FFF ", 0xFF, 0x200});
+        define("ZERO", 0, blank_position);
+        Symbol& lower = define("loop", 0x21C, {13, game, "'loop' CLS ", 0, 0x21C});
+
+        for (const SourcePosition& position : {SourcePosition{20, game, "", 0xFF, 0}, {3, include, "", 0xFF, 0},
+                                               {20, game, "", 0xFF, 0}, {25, game, "", 0xFF, 0}, marker_position,
+                                               blank_position})
+            add_symbol_reference(run, &position, loop.references);
+        const SourcePosition line30{30, game, "", 0xFF, 0};
+        add_symbol_reference(run, &line30, big.references);
+        add_symbol_reference(run, &line30, negative.references);
+        const SourcePosition line31{31, game, "", 0xFF, 0};
+        add_symbol_reference(run, &line31, top.references);
+        add_symbol_reference(run, &marker_position, lower.references);
+    }
+};
+
+TEST_P(SymbolListingTest, ListsSymbolsInKeyOrderWithReferencesAndUnusedWarning) {
+    const ListingCase& c = GetParam();
+    define_symbols();
+    set_option(run, Option::XREFYES, c.xrefyes);
+    set_option(run, Option::USEDYES, c.usedyes);
+
+    list_symbols(run, run.symbol_tree);
+
+    const std::string warning =
+        c.unused_warned ? symbol_warning("Unused symbol detected", "UNRES", game, 4, "UNRES = NOWHERE ") : "";
+    const auto refs = [&](const char* lines) { return c.references_listed ? std::string(lines) : ""; };
+    const std::string expected = "234 BIG GAME.TRN(1)\n" + refs("  GAME.TRN(30)\n") +
+                                 "21A LOOP GAME.TRN(12)\n" +
+                                 refs("  A.TRN(3)\n"
+                                      "  GAME.TRN(20)\n"
+                                      "  GAME.TRN(25)\n") +
+                                 "000 NEG GAME.TRN(2)\n" + refs("  GAME.TRN(30)\n") +
+                                 "FFF TOP GAME.TRN(3)\n" + refs("  GAME.TRN(31)\n") + warning +
+                                 "UND UNRES GAME.TRN(4)\n"
+                                 "000 ZERO (0)\n"
+                                 "21C loop GAME.TRN(13)\n";
+    EXPECT_EQ(listing_text(), expected);
+    EXPECT_EQ(console_text(), warning);
+    EXPECT_EQ(run.warning_count, c.unused_warned ? 1 : 0);
+    EXPECT_EQ(run.current_symbol, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, SymbolListingTest, ::testing::Values(
+    ListingCase{"defaults", -1, 0, true, true}, ListingCase{"xrefyes_off", 0, 0, false, true},
+    ListingCase{"usedyes_on", -1, -1, true, false}, ListingCase{"any_nonzero_is_on", 2, 0, true, true}));
+
+TEST_F(SymbolsTest, EmptyTreesListNothing) {
+    const SymbolTree empty;
+    list_symbols(run, empty);
+    list_conditions(run, empty);
+    EXPECT_EQ(listing_text(), "");
+}
+
+TEST_F(SymbolsTest, ConditionsListDefinedAndUndefinedNamesInKeyOrder) {
+    define_symbol(run, "DEBUG", 1, run.condition_tree, nullptr);
+    define_symbol(run, "TRACE", 0, run.condition_tree, nullptr);
+
+    list_conditions(run, run.condition_tree);
+
+    EXPECT_EQ(listing_text(),
+              "DEF ALIGNON\n"
+              "DEF CHIP48\n"
+              "UND CHIP8\n"
+              "DEF DEBUG\n"
+              "UND HPASC\n"
+              "DEF HPHEAD\n"
+              "UND SCHIP10\n"
+              "UND SCHIP11\n"
+              "UND TRACE\n"
+              "UND USEDON\n"
+              "UND USEDYES\n"
+              "DEF XREFON\n"
+              "DEF XREFYES\n");
+    EXPECT_EQ(console_text(), "");
+}
+
+TEST_F(SymbolsTest, FailedListingWriteIsFatal) {
+    define("LOOP", 0x200, blank_position);
+    std::FILE* read_only = std::fopen("/dev/null", "r");
+    ASSERT_NE(read_only, nullptr);
+    run.list_file = read_only;
+    try {
+        list_symbols(run, run.symbol_tree);
+        ADD_FAILURE() << "no fatal error";
+    } catch (const FatalError& error) {
+        EXPECT_STREQ(error.message, "File or pipe output failed");
+    }
+    run.list_file = listing;
+    std::fclose(read_only);
+}
+
+}  // namespace
+}  // namespace tarnel::symbols_test

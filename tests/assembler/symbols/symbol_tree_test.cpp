@@ -1,0 +1,172 @@
+#include "symbols/symbol_tree.hpp"
+
+#include <string>
+#include <vector>
+
+#include "symbols_fixture.hpp"
+
+namespace tarnel::symbols_test {
+namespace {
+
+struct KeyCase {
+    std::string name;
+    std::string key;
+};
+
+class KeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTest, DropsOneUnderscoreAndOneColonAndCutsAt32) {
+    EXPECT_EQ(make_symbol_key(GetParam().name), GetParam().key);
+}
+
+const std::string letters32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+
+INSTANTIATE_TEST_SUITE_P(Names, KeyTest, ::testing::Values(
+    KeyCase{"LOOP", "LOOP"}, KeyCase{"_LOOP", "LOOP"}, KeyCase{"LOOP:", "LOOP"}, KeyCase{"_LOOP:", "LOOP"},
+    KeyCase{"__X", "_X"}, KeyCase{"X::", "X:"}, KeyCase{"_", ""}, KeyCase{":", ""}, KeyCase{"_:", ""},
+    KeyCase{"", ""}, KeyCase{letters32 + "6789ABCD", letters32}, KeyCase{"_" + letters32 + "6", letters32},
+    KeyCase{letters32 + ":", letters32}, KeyCase{letters32.substr(0, 31) + ":Z", letters32.substr(0, 31)}));
+
+TEST_F(SymbolsTest, RedefinitionReplacesValueAndPositionAndKeepsReferences) {
+    const char* file = "GAME.TRN";
+    const SourcePosition first{3, file, "X: ", 0xFF, 0x200};
+    const SourcePosition use{1, file, "", 0xFF, 0};
+    const SourcePosition again{9, file, "X = 7 ", 0xFF, 0x230};
+    const SourcePosition quiet{12, file, "", 0, 0x240};
+
+    EXPECT_TRUE(define_symbol(run, "_X:", 1, run.symbol_tree, &first));
+    Symbol& x = *run.last_defined_symbol;
+    EXPECT_STREQ(x.name, "X");
+    EXPECT_EQ(x.references, nullptr);  // a first definition is no reference
+    x.pending_text = "2";
+    add_symbol_reference(run, &use, x.references);
+
+    run.last_defined_symbol = nullptr;
+    EXPECT_FALSE(define_symbol(run, "X", 7, run.symbol_tree, &again));
+    EXPECT_EQ(run.last_defined_symbol, &x);
+    EXPECT_EQ(x.value, 7);
+    EXPECT_EQ(x.pending_text, nullptr);
+    EXPECT_EQ(x.position.line_number, 9);
+    EXPECT_EQ(x.position.location, 0x230);
+    ASSERT_NE(x.references, nullptr);
+    EXPECT_EQ(x.references->position.line_number, 1);
+    ASSERT_NE(x.references->next, nullptr);
+    EXPECT_EQ(x.references->next->position.line_number, 9);  // redefined with cross-referencing on
+
+    EXPECT_FALSE(define_symbol(run, "X", 8, run.symbol_tree, &quiet));
+    EXPECT_EQ(x.references->next->next, nullptr);  // cross-referencing off: no entry
+    EXPECT_EQ(run.warning_count, 0);               // define_symbol itself reports nothing
+}
+
+TEST_F(SymbolsTest, LookupHandsBackPendingValueAndEmptyKeySortsFirst) {
+    const SourcePosition where{2, "GAME.TRN", "", 0, 0x204};
+    define("M", 0x204, where, "9");
+    define("_", 3, where);
+    define(letters32, 4, where);
+    ASSERT_NE(run.symbol_tree.root->left, nullptr);
+    EXPECT_STREQ(run.symbol_tree.root->left->name, "");
+
+    std::int32_t value = -5;
+    EXPECT_FALSE(lookup_symbol(run, "M", run.symbol_tree, nullptr, value));
+    EXPECT_EQ(value, 0x204);
+    EXPECT_TRUE(lookup_symbol(run, ":", run.symbol_tree, nullptr, value));
+    EXPECT_EQ(value, 3);
+    EXPECT_TRUE(lookup_symbol(run, letters32 + "XYZ", run.symbol_tree, nullptr, value));
+    EXPECT_EQ(value, 4);
+    EXPECT_FALSE(lookup_symbol(run, "N", run.symbol_tree, nullptr, value));
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(SymbolsTest, UsedOnMarksOnlyNewSymbols) {
+    const SourcePosition where{2, "GAME.TRN", "", 0, 0x200};
+    Symbol& before = define("BEFORE", 1, where);
+    set_option(run, Option::USEDON, -1);
+    Symbol& after = define("AFTER", 2, where);
+    define("BEFORE", 3, where);
+
+    EXPECT_EQ(before.references, nullptr);
+    ASSERT_NE(after.references, nullptr);
+    EXPECT_EQ(after.references->position.line_number, 0);  // the unprinted used marker
+    EXPECT_EQ(after.references->next, nullptr);
+}
+
+TEST_F(SymbolsTest, ReferencesSortByFileThenLineAndListALineOfOneReadingOnce) {
+    // Two readings of one file: equal text, separate name strings.
+    const char* game = "GAME.TRN";
+    const std::string game_again = game;
+    const char* sprites = "SPRITES.TRN";
+    const char* accented = "\xC9T\xC9.TRN";  // bytes above 0x7F sort after every letter
+    SymbolReference* list = nullptr;
+    for (const SourcePosition& position : std::vector<SourcePosition>{
+             {20, game, "", 0xFF, 0}, {5, sprites, "", 0xFF, 0}, {7, game, "", 0xFF, 0},
+             {1, accented, "", 0xFF, 0}, {20, game, "", 0xFF, 0}, {20, game_again.c_str(), "", 0xFF, 0},
+             {0, "", "", 0, 0}, {3, sprites, "", 0xFF, 0}, {7, game, "", 0xFF, 0}})
+        add_symbol_reference(run, &position, list);
+    add_symbol_reference(run, nullptr, list);
+
+    std::vector<std::pair<std::string, unsigned>> listed;
+    std::vector<const char*> names;
+    for (const SymbolReference* entry = list; entry != nullptr; entry = entry->next) {
+        listed.emplace_back(entry->position.file_name, entry->position.line_number);
+        names.push_back(entry->position.file_name);
+    }
+    const std::vector<std::pair<std::string, unsigned>> expected{
+        {"", 0}, {"GAME.TRN", 7}, {"GAME.TRN", 20}, {"GAME.TRN", 20}, {"SPRITES.TRN", 3}, {"SPRITES.TRN", 5},
+        {"\xC9T\xC9.TRN", 1}};
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(names[2], game);
+    EXPECT_EQ(names[3], game_again.c_str());
+}
+
+struct TreeShape {
+    const char* root;
+    const char* left;
+    const char* right;
+};
+
+TEST_F(SymbolsTest, KeywordTreesAreBalancedAndFindEveryRow) {
+    build_keyword_tree(run, MnemonicTable, 0, MnemonicTable.size() - 1, run.mnemonic_tree);
+    build_keyword_tree(run, RegisterTable, 0, RegisterTable.size() - 1, run.register_tree);
+    EXPECT_EQ(run.warning_count, 0);
+
+    for (const auto& [tree, shape] : {std::pair{&run.mnemonic_tree, TreeShape{"JP", "DRW", "SHL"}},
+                                      std::pair{&run.register_tree, TreeShape{"V3", "K", "VA"}}}) {
+        EXPECT_STREQ(tree->root->name, shape.root);
+        EXPECT_STREQ(tree->root->left->name, shape.left);
+        EXPECT_STREQ(tree->root->right->name, shape.right);
+    }
+
+    struct Found {
+        const SymbolTree& tree;
+        const char* name;
+        bool ok;
+        std::int32_t value;
+    };
+    for (const Found& c : {Found{run.mnemonic_tree, "=", true, 1}, Found{run.mnemonic_tree, ",,,,,", true, 0},
+                           Found{run.mnemonic_tree, "CLS:", true, 6}, Found{run.mnemonic_tree, "XREF", true, 45},
+                           Found{run.mnemonic_tree, "NOP", false, 0}, Found{run.register_tree, "[I]", true, 26},
+                           Found{run.register_tree, ",,,", true, 0}, Found{run.register_tree, "VF", true, 25}}) {
+        std::int32_t value = -1;
+        EXPECT_EQ(lookup_symbol(run, c.name, c.tree, &blank_position, value), c.ok) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+    }
+    for (std::uint16_t row = 0; row < MnemonicTable.size(); ++row) {
+        std::int32_t value = -1;
+        EXPECT_TRUE(lookup_symbol(run, MnemonicTable[row].name, run.mnemonic_tree, nullptr, value));
+        EXPECT_EQ(value, row);
+    }
+}
+
+TEST_F(SymbolsTest, DuplicateKeywordRowWarnsAndTheLaterRowWins) {
+    const std::array<KeywordRow, 3> rows{{{"A"}, {"B"}, {"B"}}};
+    build_keyword_tree(run, rows, 0, 2, run.register_tree);
+
+    std::int32_t value = 0;
+    EXPECT_TRUE(lookup_symbol(run, "B", run.register_tree, nullptr, value));
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(console_text(), separator + "\nWarning: Existing symbol redefined\n" + separator + "\n");
+    EXPECT_EQ(run.warning_count, 1);
+}
+
+}  // namespace
+}  // namespace tarnel::symbols_test
