@@ -29,6 +29,11 @@ void encode_string(Run& run, const Statement& statement);
 void encode_bytes(Run& run, const Statement& statement);
 void encode_words(Run& run, const Statement& statement);
 
+// An instruction word: base OR register x in the third hex digit OR register y in the second OR low.
+constexpr std::uint16_t compose_word(std::uint16_t base, int x, int y = 0, std::int32_t low = 0) {
+    return static_cast<std::uint16_t>(base | x << 8 | y << 4 | low);
+}
+
 // Stores word high byte first at the statement's address and lists the two bytes.
 void write_word(Run& run, const Statement& statement, std::uint16_t word);
 

@@ -15,18 +15,32 @@ struct RegisterLookup {
     std::int32_t index = 0;  // the row of the register keyword table
 };
 
+inline constexpr const char* illegal_register = "Illegal register specified";
+
+// The operand at index when the encoder decodes it, otherwise none.
+inline const Operand* operand_if(bool decoded, const Statement& statement, unsigned index) {
+    return decoded ? operand_at(statement, index) : nullptr;
+}
+
 // Warns with message and answers true when value lies outside low..high.
 bool check_range(Run& run, std::int32_t value, std::int32_t low, std::int32_t high, const char* message);
 
+// Silent: a failed lookup only means the operand is not a register keyword.
 RegisterLookup register_keyword_index(Run& run, const Operand& operand);
 
 // 0 to 15; none gives 0 silently, the failures warn and give 0.
 int decode_register_operand(Run& run, const Operand* operand);
 
+// The operand's value at the statement's position; a failed evaluation warns and hands on its value.
+std::int32_t evaluate_operand(Run& run, const Operand& operand, const Statement& statement);
+
+// The value itself when it lies in 0..mask; otherwise a warning and value AND mask.
+std::int32_t fit_field(Run& run, std::int32_t value, std::int32_t mask);
+
 // The value in 0..mask; none gives 0 silently, failures warn and go on with the masked value.
 std::int32_t decode_value_operand(Run& run, const Operand* operand, const Statement& statement, std::int32_t mask);
 
-// Warns with message when the dialect option is off.
-void check_dialect(Run& run, Option option, const char* message);
+// Warns with the dialect's own message when its option is off.
+void check_dialect(Run& run, Option option);
 
 }  // namespace tarnel

@@ -1,0 +1,121 @@
+// A run prepared for pass two: keyword trees, option symbols, a few user symbols, captured
+// console and listing, and statements built from a source form such as "SE V1, LIMIT".
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/options.hpp"
+#include "driver/run.hpp"
+#include "source/statement.hpp"
+#include "symbols/keyword_tables.hpp"
+#include "symbols/symbol_tree.hpp"
+
+namespace tarnel::testing {
+
+// The dialect flags as the OPTION keywords leave them.
+enum class Dialect { start, chip8, schip10, schip11 };
+
+struct CodegenHarness {
+    static constexpr const char* file_name = "T.trn";
+
+    std::FILE* console = std::tmpfile();
+    Run run{Streams{console, nullptr, nullptr}};
+
+    // The user symbols LIMIT = 7 and COUNT = 3, defined without a source line.
+    explicit CodegenHarness(bool user_symbols = true);
+    ~CodegenHarness();
+
+    void select(Dialect dialect);
+
+    // The mnemonic is looked up in the keyword tree; the operands are the comma-separated rest.
+    Statement& statement(std::string_view source, std::int32_t address, std::uint16_t line = 1);
+
+    std::string console_text() const;
+    std::string listing_text() const;
+    // The messages of the warnings on the console, in order.
+    std::vector<std::string> warnings() const;
+};
+
+namespace detail {
+
+inline std::string contents(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+    return text;
+}
+
+inline std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace detail
+
+inline CodegenHarness::CodegenHarness(bool user_symbols) {
+    run.list_owner.reset(std::tmpfile());
+    run.list_file = run.list_owner.get();
+    build_keyword_tree(run, MnemonicTable, 0, MnemonicTable.size() - 1, run.mnemonic_tree);
+    build_keyword_tree(run, RegisterTable, 0, RegisterTable.size() - 1, run.register_tree);
+    define_option_symbols(run);
+    if (!user_symbols) return;
+    define_symbol(run, "LIMIT", 7, run.symbol_tree, &blank_position);
+    define_symbol(run, "COUNT", 3, run.symbol_tree, &blank_position);
+}
+
+inline CodegenHarness::~CodegenHarness() { std::fclose(console); }
+
+inline void CodegenHarness::select(Dialect dialect) {
+    const bool chip8 = dialect == Dialect::chip8;
+    const bool chip48 = dialect == Dialect::start || chip8;
+    const bool schip10 = dialect == Dialect::schip10 || dialect == Dialect::schip11;
+    const bool schip11 = dialect == Dialect::schip11;
+    set_option(run, Option::CHIP8, chip8 ? -1 : 0);
+    set_option(run, Option::CHIP48, chip48 ? -1 : 0);
+    set_option(run, Option::SCHIP10, schip10 ? -1 : 0);
+    set_option(run, Option::SCHIP11, schip11 ? -1 : 0);
+}
+
+inline Statement& CodegenHarness::statement(std::string_view source, std::int32_t address, std::uint16_t line) {
+    const std::size_t blank = source.find(' ');
+    const std::string mnemonic(source.substr(0, blank));
+    std::int32_t keyword = 0;
+    lookup_symbol(run, mnemonic, run.mnemonic_tree, &blank_position, keyword);
+
+    Operand* head = nullptr;
+    Operand** tail = &head;
+    std::uint16_t count = 0;
+    for (std::string_view rest = blank == std::string_view::npos ? "" : source.substr(blank + 1); !rest.empty();) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view text = detail::trimmed(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
+        *tail = pool_new(run.pool, Operand{pool_copy_string(run.pool, 128, text), nullptr});
+        tail = &(*tail)->next;
+        ++count;
+    }
+    const SourcePosition position{line, file_name, pool_copy_string(run.pool, 256, source), 0, address};
+    return *pool_new(run.pool, Statement{position, static_cast<std::uint16_t>(keyword), count, head, nullptr});
+}
+
+inline std::string CodegenHarness::console_text() const { return detail::contents(console); }
+inline std::string CodegenHarness::listing_text() const { return detail::contents(run.list_file); }
+
+inline std::vector<std::string> CodegenHarness::warnings() const {
+    static constexpr std::string_view prefix = "Warning: ";
+    std::vector<std::string> messages;
+    const std::string text = console_text();
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        if (line.starts_with(prefix)) messages.emplace_back(line.substr(prefix.size()));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return messages;
+}
+
+}  // namespace tarnel::testing

@@ -1,0 +1,62 @@
+// Pass two as a whole: section headers, the cleared image, queue order, the Associated block.
+#include <gtest/gtest.h>
+
+#include "codegen/pass_two.hpp"
+#include "codegen_harness.hpp"
+
+namespace tarnel::testing {
+namespace {
+
+const std::string separator(78, '-');
+
+// The option symbols with their defaults, in key order.
+constexpr const char* default_conditions =
+    "DEF ALIGNON\nDEF CHIP48\nUND CHIP8\nUND HPASC\nDEF HPHEAD\nUND SCHIP10\nUND SCHIP11\n"
+    "UND USEDON\nUND USEDYES\nDEF XREFON\nDEF XREFYES\n";
+
+std::string warning_block(const std::string& message, const std::string& associated) {
+    return separator + "\nWarning: " + message + "\nAssociated file " + associated + "\n" + separator + "\n";
+}
+
+TEST(PassTwo, EmptyQueueWritesTheSectionsAndClearsTheImage) {
+    CodegenHarness harness(false);
+    harness.run.image.bytes.fill(0x55);
+    run_pass_two(harness.run, nullptr);
+
+    EXPECT_EQ(harness.listing_text(),
+              std::string("-----   *INSTRUCTIONS*   -----\n\n"
+                          "\n-----   *SYMBOLS*   -----\n\n"
+                          "\n-----   *CONDITIONS*   -----\n\n") +
+                  default_conditions + "\nTotal number of warnings: 0\n");
+    EXPECT_EQ(harness.console_text(), "Total number of warnings: 0\n");
+    for (const std::uint8_t byte : harness.run.image.bytes) ASSERT_EQ(byte, 0);
+}
+
+TEST(PassTwo, StatementsOnOneAddressAndWarningsWithTheirStatement) {
+    CodegenHarness harness(false);
+    Statement& call = harness.statement("CALL #ABC", 0x200, 1);
+    Statement& stray = harness.statement("EQU 5", 0x202, 2);
+    Statement& compare = harness.statement("SE V1, DT", 0x200, 3);
+    stray.keyword = 46;  // beyond the mnemonic table
+    call.next = &stray;
+    stray.next = &compare;
+    run_pass_two(harness.run, &call);
+
+    const std::string warnings = warning_block("Internal data structure mismatch", "T.trn line 2\nEQU 5") +
+                                 warning_block("Illegal register specified", "T.trn line 3\nSE V1, DT");
+    EXPECT_EQ(harness.listing_text(), "-----   *INSTRUCTIONS*   -----\n\n"
+                                      "CALL #ABC\nT.trn(1).. 200: 2ABC\n" +
+                                          warnings +
+                                          "SE V1, DT\nT.trn(3).. 200: 5100\n"
+                                          "\n-----   *SYMBOLS*   -----\n\n"
+                                          "\n-----   *CONDITIONS*   -----\n\n" +
+                                          default_conditions + "\nTotal number of warnings: 2\n");
+    EXPECT_EQ(harness.console_text(), warnings + "Total number of warnings: 2\n");
+    EXPECT_EQ(harness.run.image.at(0x200), 0x51);
+    EXPECT_EQ(harness.run.image.at(0x201), 0x00);
+    EXPECT_EQ(harness.run.image.at(0x202), 0x00);
+    EXPECT_EQ(harness.run.associated_position, nullptr);
+}
+
+}  // namespace
+}  // namespace tarnel::testing
