@@ -1,0 +1,187 @@
+// The four target forms, the HP48 object header and the nibble checksum.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include "driver/fatal.hpp"
+#include "driver/options.hpp"
+#include "driver/run.hpp"
+#include "output/target_writer.hpp"
+
+namespace tarnel {
+namespace {
+
+enum class Form { binary_object, ascii_transfer, raw_binary, hex_string };
+
+// CRC-16/KERMIT bit by bit: the reflected polynomial 0x8408, initial value 0, no final XOR.
+std::uint16_t kermit(const std::string& bytes) {
+    std::uint16_t crc = 0;
+    for (const char c : bytes) {
+        crc ^= static_cast<std::uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? (crc >> 1) ^ 0x8408 : crc >> 1;
+    }
+    return crc;
+}
+
+// The checksum digits of the ASCII form: least significant nibble first.
+std::string checksum_digits(std::uint16_t crc) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (int i = 0; i < 4; ++i) text.push_back(digits[(crc >> (4 * i)) & 0xF]);
+    return text;
+}
+
+// A run with the option symbols and a target file opened as the command line opens it.
+struct TargetHarness {
+    std::FILE* console = std::tmpfile();
+    Run run{Streams{console, nullptr, nullptr}};
+    std::string created_name;
+
+    TargetHarness() {
+        static int serial = 0;
+        created_name = (std::filesystem::temp_directory_path() /
+                        ("tarnel_target_" + std::to_string(getpid()) + "_" + std::to_string(++serial)))
+                           .string();
+        run.target_name = created_name;
+        run.target_file.reset(std::fopen(created_name.c_str(), "w+b"));
+        define_option_symbols(run);
+    }
+    ~TargetHarness() {
+        run.target_file.reset();
+        std::filesystem::remove(created_name);
+        std::fclose(console);
+    }
+
+    void select(Form form) {
+        const bool hphead = form == Form::binary_object || form == Form::ascii_transfer;
+        const bool hpasc = form == Form::ascii_transfer || form == Form::hex_string;
+        set_option(run, Option::HPHEAD, hphead ? -1 : 0);
+        set_option(run, Option::HPASC, hpasc ? -1 : 0);
+    }
+
+    // Places the bytes at 0x200 and writes the target in the form.
+    std::string write(Form form, const std::string& program) {
+        select(form);
+        for (std::size_t i = 0; i < program.size(); ++i)
+            run.image.at(program_start + static_cast<std::int32_t>(i)) = static_cast<std::uint8_t>(program[i]);
+        write_target_file(run, program_start, program_start + static_cast<std::int32_t>(program.size()));
+        std::fflush(run.target_file.get());
+        std::ifstream file(run.target_name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+};
+
+const std::string ascii_head = "%%HP: T(3)A(R)F(.);\r\n\"";
+
+TEST(TargetWriter, EmptyProgramInEachForm) {
+    const struct {
+        Form form;
+        std::string bytes;
+    } cases[] = {
+        {Form::binary_object, std::string("HPHP48-C\x2C\x2A\x50\x00\x00", 13)},
+        {Form::ascii_transfer, ascii_head + "C2A2050000FB7C\""},
+        {Form::raw_binary, ""},
+        {Form::hex_string, ""},
+    };
+    for (const auto& c : cases) {
+        TargetHarness fresh;
+        EXPECT_EQ(fresh.write(c.form, ""), c.bytes) << static_cast<int>(c.form);
+    }
+    EXPECT_EQ(kermit(std::string("\x2C\x2A\x50\x00\x00", 5)), 0xC7BF);  // the reference agrees
+}
+
+TEST(TargetWriter, BinaryObjectHeaderCarriesTheNibbleLength) {
+    const struct {
+        std::size_t size;
+        std::string header;
+    } cases[] = {
+        {256, std::string("\x2C\x2A\x50\x20\x00", 5)},   // 517 nibbles
+        {3000, std::string("\x2C\x2A\x50\x77\x01", 5)},  // 6005 nibbles
+    };
+    for (const auto& c : cases) {
+        TargetHarness fresh;
+        std::string program;
+        for (std::size_t i = 0; i < c.size; ++i) program.push_back(static_cast<char>(i * 7));
+        EXPECT_EQ(fresh.write(Form::binary_object, program), "HPHP48-C" + c.header + program) << c.size;
+    }
+}
+
+std::string a3_digits(std::size_t count) {
+    std::string digits;
+    for (std::size_t i = 0; i < count; ++i) digits += "A3";
+    return digits;
+}
+
+TEST(TargetWriter, AsciiTransferBreaksAfterEvery32ndObjectByte) {
+    const struct {
+        std::size_t size;
+        std::string header;
+        std::string text;  // what follows the quote
+    } cases[] = {
+        // 31 object bytes: the checksum follows the 62nd digit on the same line.
+        {26, std::string("\x2C\x2A\x90\x03\x00", 5), "C2A2093000" + a3_digits(26)},
+        // 32 object bytes: a full line of 64 digits, then the checksum on the next line.
+        {27, std::string("\x2C\x2A\xB0\x03\x00", 5), "C2A20B3000" + a3_digits(27) + "\r\n"},
+        // 65 object bytes: breaks after the 32nd and the 64th, one byte left for the last line.
+        {60, std::string("\x2C\x2A\xD0\x07\x00", 5),
+         "C2A20D7000" + a3_digits(27) + "\r\n" + a3_digits(32) + "\r\n" + a3_digits(1)},
+    };
+    for (const auto& c : cases) {
+        TargetHarness fresh;
+        const std::string program(c.size, '\x3A');
+        EXPECT_EQ(fresh.write(Form::ascii_transfer, program),
+                  ascii_head + c.text + checksum_digits(kermit(c.header + program)) + "\"")
+            << c.size;
+    }
+}
+
+TEST(TargetWriter, HexStringIsTheBytesHighNibbleFirst) {
+    TargetHarness target;
+    EXPECT_EQ(target.write(Form::hex_string, std::string("\x3A\x00\xFF\x05", 4)), "3A00FF05");
+}
+
+TEST(TargetWriter, RawBinaryIsTheBytesAlone) {
+    TargetHarness target;
+    EXPECT_EQ(target.write(Form::raw_binary, std::string("\x3A\x00\xFF", 3)), std::string("\x3A\x00\xFF", 3));
+}
+
+TEST(TargetWriter, ChecksumOverWholeBytesIsKermit) {
+    TargetHarness target;
+    target.select(Form::hex_string);
+    std::uint16_t crc = 0;
+    for (const char c : std::string("123456789")) put_ascii_byte(target.run, crc, static_cast<std::uint8_t>(c));
+    EXPECT_EQ(crc, 0x2189);
+}
+
+TEST(TargetWriter, FailuresAreFatal) {
+    const auto fatal_message = [](auto&& action) -> std::string {
+        try {
+            action();
+        } catch (const FatalError& error) {
+            return error.message;
+        }
+        return "no fatal error";
+    };
+
+    // A text form that cannot reopen its target.
+    TargetHarness unreachable;
+    unreachable.run.target_name = "/nonexistent-directory/target";
+    unreachable.select(Form::ascii_transfer);
+    EXPECT_EQ(fatal_message([&] { write_target_file(unreachable.run, program_start, program_start); }),
+              "Unable to open file");
+
+    // A binary form whose stream refuses the header.
+    TargetHarness fresh;
+    fresh.run.target_file.reset(std::fopen(fresh.run.target_name.c_str(), "rb"));
+    fresh.select(Form::binary_object);
+    EXPECT_EQ(fatal_message([&] { write_target_file(fresh.run, program_start, program_start); }),
+              "File or pipe output failed");
+}
+
+}  // namespace
+}  // namespace tarnel
