@@ -1,0 +1,93 @@
+#include "address_table.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "console_texts.hpp"
+
+namespace zelmor {
+namespace {
+
+constexpr bool is_prefix(std::uint8_t byte) { return byte == 0xED || byte == 0xDD || byte == 0xFD; }
+
+void put_word(Bytes& bytes, std::uint64_t word) {
+  bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
+  bytes.push_back(static_cast<std::uint8_t>((word >> 8) & 0xFF));
+}
+
+}  // namespace
+
+AddressTable build_address_table(std::span<const std::uint8_t> code, std::span<const Label> labels) {
+  AddressTable table;
+  std::uint64_t laddr = 0;
+  for (const Label& label : labels) {
+    if (!is_addr(label.name)) continue;
+    // The operand follows the opcode, and a prefixed opcode is one byte longer.
+    std::uint64_t addr = label.value;
+    if (addr < code.size() && is_prefix(code[addr])) ++addr;
+    ++addr;
+
+    if (addr > laddr && addr - laddr <= 255) {
+      table.bytes.push_back(static_cast<std::uint8_t>(addr - laddr));
+      ++table.raddrcounter;
+    } else {
+      // Also for a distance of 0 or less: a one-byte entry cannot say it, and
+      // 0x00 would start an absolute entry.
+      table.bytes.push_back(0x00);
+      put_word(table.bytes, addr);
+      ++table.laddrcounter;
+    }
+    ++table.addrcounter;
+    laddr = addr;
+  }
+  // Added to its own offset, the first trailer word gives the table's start.
+  put_word(table.bytes, (std::uint64_t{0} - table.entry_bytes()) & 0xFFFF);
+  put_word(table.bytes, table.addrcounter);
+  return table;
+}
+
+void print_statistics(std::FILE* console, std::uint64_t infilebottom, const AddressTable& table) {
+  auto n = [](std::uint64_t value) { return static_cast<unsigned long long>(value); };
+  const std::uint64_t table_size = table.entry_bytes() + 4;
+  std::fprintf(console, "Actual code = %llu bytes\n\n", n(infilebottom));
+  std::fprintf(console, "%llu relative addrs patched... %llu bytes\n", n(table.raddrcounter),
+               n(table.raddrcounter));
+  std::fprintf(console, "%llu absolute addrs patched... %llu bytes\n", n(table.laddrcounter),
+               n(3 * table.laddrcounter));
+  std::fprintf(console, "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n");
+  std::fprintf(console, "Address table: %llu addresses patched = %llu bytes.\n",
+               n(table.addrcounter), n(table_size));
+  std::fprintf(console, "\nTotal string size = %llu\n\n", n(infilebottom + table_size));
+}
+
+bool append_address_table(const RunState& state, std::FILE* console) {
+  FileHandle codefile = open_file(state.codefile, "ab");
+  if (!codefile) {
+    say(console, message_with("\nCannot open inputfile for list processing: ", state.stringname));
+    return false;
+  }
+  const std::optional<std::string> listing = read_text_file(state.lstname);
+  if (!listing) {
+    say(console, message_with("\nCannot open list file: ", state.lstname));
+    return false;
+  }
+  const std::optional<std::size_t> table_start = find_label_table(*listing);
+  if (!table_start) {
+    say(console, list_table_missing);
+    return false;
+  }
+
+  const AddressTable table = build_address_table(state.code, scan_labels(*listing, *table_start));
+  if (!write_and_close(std::move(codefile), table.bytes)) {
+    // Take back a partial table, so that the code file is as it was.
+    std::error_code ignored;
+    std::filesystem::resize_file(state.codefile, state.infilebottom, ignored);
+    say(console, message_with("\nCannot write input file: ", state.stringname));
+    return false;
+  }
+  print_statistics(console, state.infilebottom, table);
+  return true;
+}
+
+}  // namespace zelmor

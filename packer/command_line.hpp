@@ -1,0 +1,26 @@
+// The packer's command line: the type letter with the values of type H, and the
+// file names derived from the code file argument.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "run_state.hpp"
+
+namespace zelmor {
+
+// Sets makew (and h1, h2 for type H) from the optional type argument;
+// false when its first character is no type letter.
+bool choose_type(RunState& state, std::optional<std::string_view> type_argument);
+
+// Sets inputfile, codefile, stringname, filename and lstname from the argument.
+void derive_names(RunState& state, std::string_view inputfile);
+
+// The part of a path after its last '/' or '\'.
+std::string_view last_component(std::string_view path);
+
+// The TI-85 variable name: the last component's characters before its first '.', at most eight.
+std::string variable_name(std::string_view inputfile);
+
+}  // namespace zelmor
