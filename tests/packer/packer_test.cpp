@@ -1,0 +1,152 @@
+#include "packer_test.hpp"
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "run.hpp"
+
+namespace fs = std::filesystem;
+
+namespace zelmor_test {
+
+const std::string banner =
+    "\n"
+    "ZELMOR for Tolvar by Orvek & Dallum(original: Brudik)\n"
+    "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n"
+    "Thanks to Quillon for the idea to optimize the jump table!\n"
+    "\n";
+
+const std::string usage =
+    "\n"
+    "Usage: ZELMOR inputfile [type]\n"
+    "\n"
+    "This'll generate a .85S file. Default type is Tolvar 1.5, other ones are:\n"
+    " 0 - generate plain .85S\n"
+    " 4 - save as Kelvo 4.0 file\n"
+    " l - make an Tolvar fake-library string\n"
+    " f - generate Tolvar function string\n"
+    " t - generate a string useable by notepad\n"
+    " c - generate CHIP8 string\n"
+    " hxx,xx - make a plain .85S with header $xx,$xx\n"
+    " u - Tolvar 1.5 string!\n";
+
+Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+void PackerTest::SetUp() {
+  home_ = fs::current_path();
+  std::string pattern = (fs::temp_directory_path() / "zelmor-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  scratch_ = pattern;
+  fs::current_path(scratch_);
+}
+
+void PackerTest::TearDown() {
+  hand_over_produced_files();
+  fs::current_path(home_);
+  fs::remove_all(scratch_);
+}
+
+void PackerTest::hand_over_produced_files() {
+  const fs::path produced_dir = ZELMOR_PRODUCED_DIR;
+  fs::create_directories(produced_dir);
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string stem = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : stem) {
+    if (c == '/') c = '_';
+  }
+
+  int count = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scratch_)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".85S") continue;
+    const fs::path relative = entry.path().lexically_relative(scratch_);
+    const auto expectation = produced_.find(relative);
+    if (expectation == produced_.end()) {
+      ADD_FAILURE() << relative << " was written but not named for the TI file validator";
+      continue;
+    }
+    if (!expectation->second.ti85) continue;
+    const fs::path kept = produced_dir / (stem + "." + std::to_string(++count) + ".85S");
+    fs::copy_file(entry.path(), kept, fs::copy_options::overwrite_existing);
+    std::ofstream(fs::path(kept).replace_extension(".expect"))
+        << expectation->second.name << '\n'
+        << expectation->second.size << '\n';
+  }
+}
+
+Outcome PackerTest::pack(const std::vector<std::string>& args) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  std::FILE* console = std::tmpfile();
+  EXPECT_NE(console, nullptr);
+  if (console == nullptr) return {-1, ""};
+  const int status = zelmor::run_packer(views, console);
+  std::string text;
+  std::rewind(console);
+  for (int c; (c = std::fgetc(console)) != EOF;) text.push_back(static_cast<char>(c));
+  std::fclose(console);
+  return {status, text};
+}
+
+Outcome PackerTest::pack_with_executable(const std::vector<std::string>& args) {
+  auto quoted = [](const std::string& word) {
+    std::string out = "'";
+    for (const char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+  };
+  std::string command = quoted(ZELMOR_EXECUTABLE);
+  for (const std::string& arg : args) command += " " + quoted(arg);
+  const fs::path console_path = scratch_ / "console.out";
+  command += " > " + quoted(console_path.string());
+  const int wait_status = std::system(command.c_str());
+  const Bytes console = read_file(console_path);
+  fs::remove(console_path);
+  EXPECT_TRUE(WIFEXITED(wait_status));
+  return {WEXITSTATUS(wait_status), std::string(console.begin(), console.end())};
+}
+
+void PackerTest::write_file(const fs::path& path, const Bytes& bytes) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+void PackerTest::write_text(const fs::path& path, const std::string& text) {
+  write_file(path, bytes_of(text));
+}
+
+Bytes PackerTest::read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.is_open()) << path << " is missing";
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, Bytes> PackerTest::snapshot() {
+  std::map<std::string, Bytes> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::current_path())) {
+    if (entry.is_regular_file()) {
+      files[entry.path().lexically_relative(fs::current_path()).string()] = read_file(entry.path());
+    }
+  }
+  return files;
+}
+
+void PackerTest::expect_ti85_string(const fs::path& path, const std::string& name, std::size_t size) {
+  produced_[path.lexically_normal()] = {true, name, size};
+}
+
+void PackerTest::expect_bare_file(const fs::path& path) {
+  produced_[path.lexically_normal()] = {false, "", 0};
+}
+
+}  // namespace zelmor_test
