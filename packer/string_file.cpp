@@ -59,9 +59,11 @@ std::optional<Bytes> build_string_file(const StringType& type, std::uint16_t h1,
   const std::uint64_t S = code.size() + type.header.size();
   if (n + S + 10 > max_word) return std::nullopt;
 
-  Bytes file(signature.begin(), signature.end());
-  file.insert(file.end(), std::begin(signature_tail), std::end(signature_tail));
-  file.insert(file.end(), comment.begin(), comment.end());
+  Bytes file;
+  file.reserve(67 + n + S);
+  for (const char c : signature) file.push_back(static_cast<std::uint8_t>(c));
+  for (const std::uint8_t byte : signature_tail) file.push_back(byte);
+  for (const char c : comment) file.push_back(static_cast<std::uint8_t>(c));
   file.push_back(static_cast<std::uint8_t>((n + S + 10) & 0xFF));
   file.push_back(static_cast<std::uint8_t>((n + S + 10) >> 8));
 

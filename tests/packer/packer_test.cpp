@@ -98,15 +98,20 @@ Outcome PackerTest::pack(const std::vector<std::string>& args) {
 }
 
 Outcome PackerTest::pack_with_executable(const std::vector<std::string>& args) {
-  auto quoted = [](const std::string& word) {
-    std::string out = "'";
-    for (const char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+  std::string command;
+  auto add_quoted = [&command](std::string_view word) {
+    command += '\'';
+    for (const char c : word) {
+      if (c == '\'') command += "'\\''";
+      else command += c;
+    }
+    command += "' ";
   };
-  std::string command = quoted(ZELMOR_EXECUTABLE);
-  for (const std::string& arg : args) command += " " + quoted(arg);
+  add_quoted(ZELMOR_EXECUTABLE);
+  for (const std::string& arg : args) add_quoted(arg);
   const fs::path console_path = scratch_ / "console.out";
-  command += " > " + quoted(console_path.string());
+  command += "> ";
+  add_quoted(console_path.string());
   const int wait_status = std::system(command.c_str());
   const Bytes console = read_file(console_path);
   fs::remove(console_path);
