@@ -12,6 +12,7 @@
 #include "source/statement.hpp"
 #include "symbols/keyword_tables.hpp"
 #include "symbols/symbol_tree.hpp"
+#include "test_support.hpp"
 
 namespace tarnel::testing {
 
@@ -40,14 +41,6 @@ struct CodegenHarness {
 };
 
 namespace detail {
-
-inline std::string contents(std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-}
 
 inline std::string_view trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -102,8 +95,8 @@ inline Statement& CodegenHarness::statement(std::string_view source, std::int32_
     return *pool_new(run.pool, Statement{position, static_cast<std::uint16_t>(keyword), count, head, nullptr});
 }
 
-inline std::string CodegenHarness::console_text() const { return detail::contents(console); }
-inline std::string CodegenHarness::listing_text() const { return detail::contents(run.list_file); }
+inline std::string CodegenHarness::console_text() const { return read_all(console); }
+inline std::string CodegenHarness::listing_text() const { return read_all(run.list_file); }
 
 inline std::vector<std::string> CodegenHarness::warnings() const {
     static constexpr std::string_view prefix = "Warning: ";

@@ -10,6 +10,7 @@
 #include "driver/options.hpp"
 #include "driver/run.hpp"
 #include "symbols/symbol_tree.hpp"
+#include "test_support.hpp"
 
 namespace tarnel::symbols_test {
 
@@ -27,15 +28,8 @@ protected:
         std::fclose(listing);
     }
 
-    static std::string text_of(std::FILE* file) {
-        std::fflush(file);
-        std::rewind(file);
-        std::string text;
-        for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-        return text;
-    }
-    std::string console_text() { return text_of(console); }
-    std::string listing_text() { return text_of(listing); }
+    std::string console_text() { return testing::read_all(console); }
+    std::string listing_text() { return testing::read_all(listing); }
 
     // A user symbol as pass one leaves it; pending is the "=" or EQU text, if any.
     Symbol& define(std::string_view name, std::int32_t value, const SourcePosition& position,
