@@ -18,25 +18,27 @@ void condition_if(Run& run, std::uint16_t count, const Operand* operands, bool u
     stack.entries[static_cast<std::size_t>(++stack.condition_top)] = value != 0 ? 0xFF : 0x00;
 }
 
-void condition_else(Run& run, std::uint16_t count) {
+namespace {
+
+// The top entry of the innermost open level, or none (after the warning) when no level is open.
+std::uint8_t* innermost_level(Run& run, std::uint16_t count) {
     check_operand_count(run, count, 0, 0);
     ConditionStack& stack = run.conditions;
     if (stack.condition_top == 0) {
         report_warning(run, "No previous condition found");
-        return;
+        return nullptr;
     }
-    auto& top = stack.entries[static_cast<std::size_t>(stack.condition_top)];
-    top = static_cast<std::uint8_t>(~top);
+    return &stack.entries[static_cast<std::size_t>(stack.condition_top)];
+}
+
+}  // namespace
+
+void condition_else(Run& run, std::uint16_t count) {
+    if (std::uint8_t* top = innermost_level(run, count)) *top = static_cast<std::uint8_t>(~*top);
 }
 
 void condition_endif(Run& run, std::uint16_t count) {
-    check_operand_count(run, count, 0, 0);
-    ConditionStack& stack = run.conditions;
-    if (stack.condition_top == 0) {
-        report_warning(run, "No previous condition found");
-        return;
-    }
-    --stack.condition_top;
+    if (innermost_level(run, count) != nullptr) --run.conditions.condition_top;
 }
 
 }  // namespace tarnel
