@@ -24,8 +24,18 @@ void list_statement(Run& run, std::int32_t address, std::uint16_t count, const S
     const SourcePosition& position = statement.position;
     checked_print(run.list_file, "%s\n%s(%u).. %s: ", position.line_text, position.file_name,
                   unsigned{position.line_number}, format_number(digits, address, 16, 3));
-    for (std::uint16_t i = 0; i < count; ++i)
-        checked_print(run.list_file, "%s", format_number(digits, run.image.at(address + i), 16, 2));
+    // The bytes go out in chunks rather than one formatted print each: the same text, far fewer calls.
+    constexpr std::size_t chunk_digits = 128;
+    char chunk[chunk_digits + 1];  // room for the terminator that format_number adds
+    std::size_t length = 0;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        format_number(chunk + length, run.image.at(address + i), 16, 2);
+        length += 2;
+        if (length == chunk_digits || i + 1 == count) {
+            checked_write(run.list_file, chunk, length);
+            length = 0;
+        }
+    }
     std::fputc('\n', run.list_file);
 }
 

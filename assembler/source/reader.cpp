@@ -23,9 +23,12 @@ char* reserve_line(Run& run) {
     return line;
 }
 
-void blank_control_characters(char* line) {
-    for (; *line != '\0'; ++line)
-        if (static_cast<unsigned char>(*line) < ' ' || *line == 0x7F) *line = ' ';
+// Blanks the control characters and returns the length, in the one pass over the line.
+std::size_t blank_control_characters(char* line) {
+    char* c = line;
+    for (; *c != '\0'; ++c)
+        if (static_cast<unsigned char>(*c) < ' ' || *c == 0x7F) *c = ' ';
+    return static_cast<std::size_t>(c - line);
 }
 
 void drop_rest_of_line(const char*& cursor) { cursor += std::strlen(cursor); }
@@ -42,9 +45,9 @@ std::int32_t read_source_file(Run& run, const char* name) {
     position.file_name = name;
     position.line_number = 1;
     while (std::fgets(line, line_room, run.source_file) != nullptr) {
-        pool_commit(&run.pool, static_cast<std::uint16_t>(std::strlen(line) + 1));
+        // Blanking keeps the length (the NUL that ends the text is not touched), so it may come first.
+        pool_commit(&run.pool, static_cast<std::uint16_t>(blank_control_characters(line) + 1));
         position.xref_flag = option_on(run, Option::XREFON) ? 0xFF : 0x00;
-        blank_control_characters(line);
         const char* cursor = line;
         process_line(run, cursor);
         line = reserve_line(run);

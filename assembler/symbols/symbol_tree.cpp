@@ -9,8 +9,17 @@
 namespace tarnel {
 namespace {
 
-// Bytes compare as unsigned values; a prefix compares lower.
-int compare_keys(std::string_view left, std::string_view right) { return left.compare(right); }
+// Bytes compare as unsigned values; a prefix compares lower. The stored name is read only as far
+// as the key reaches, since a tree filled in sorted order makes every walk a long one.
+int compare_keys(std::string_view key, const char* name) {
+    for (const char k : key) {
+        const auto left = static_cast<unsigned char>(k);
+        const auto right = static_cast<unsigned char>(*name++);
+        if (right == 0) return 1;
+        if (left != right) return left < right ? -1 : 1;
+    }
+    return *name == '\0' ? 0 : -1;
+}
 
 struct Walk {
     Symbol* found = nullptr;
@@ -84,21 +93,21 @@ bool lookup_symbol(Run& run, std::string_view name, const SymbolTree& tree, cons
 
 void add_symbol_reference(Run& run, const SourcePosition* position, SymbolReference*& list) {
     if (position == nullptr) return;
-    SymbolReference* entry = pool_new(run.pool, SymbolReference{*position, nullptr});
 
     SymbolReference* previous = nullptr;
     for (SymbolReference* next = list; next != nullptr; next = next->next) {
-        const int order = std::strcmp(next->position.file_name, entry->position.file_name);
-        if (order > 0 || (order == 0 && next->position.line_number > entry->position.line_number)) break;
+        const int order = std::strcmp(next->position.file_name, position->file_name);
+        if (order > 0 || (order == 0 && next->position.line_number > position->line_number)) break;
         previous = next;
     }
-    // The same line of the same reading of a file (one shared name string) is listed once.
-    if (previous != nullptr && previous->position.line_number == entry->position.line_number &&
-        previous->position.file_name == entry->position.file_name)
+    // The same line of the same reading of a file (one shared name string) is listed once. The
+    // entry is made only when it is linked: resolution sweeps evaluate a pending text again and
+    // again, and a dropped entry each time would make a long chain of "=" cost quadratic memory.
+    if (previous != nullptr && previous->position.line_number == position->line_number &&
+        previous->position.file_name == position->file_name)
         return;
     SymbolReference*& link = previous != nullptr ? previous->next : list;
-    entry->next = link;
-    link = entry;
+    link = pool_new(run.pool, SymbolReference{*position, link});
 }
 
 void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symbol&)>& visit) {
