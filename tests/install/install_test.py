@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Installs the build into a staging prefix and runs the installed programs on the examples.
+
+    install_test.py CMAKE BUILD_DIR STAGING_DIR EXAMPLES_DIR BINDIR MANDIR
+
+BINDIR and MANDIR are the install directories relative to the prefix. The examples are copied
+into a scratch directory first: the assembler writes its target and listing beside the source,
+and the packer appends its address table to the code file.
+"""
+
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+
+def run(command, cwd=None):
+    result = subprocess.run(command, cwd=cwd, capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit(f"{' '.join(map(str, command))}: exit status {result.returncode}\n"
+                 f"{result.stdout}{result.stderr}")
+    return result
+
+
+def main():
+    cmake, build_dir, staging, examples, bindir, mandir = sys.argv[1:]
+    staging = Path(staging)
+    examples = Path(examples)
+    shutil.rmtree(staging, ignore_errors=True)
+    run([cmake, "--install", build_dir, "--prefix", staging])
+
+    for page in ("tarnel.1", "zelmor.1"):
+        if not (staging / mandir / "man1" / page).is_file():
+            sys.exit(f"man page {page} not installed in {staging / mandir / 'man1'}")
+
+    with tempfile.TemporaryDirectory() as scratch:
+        scratch = Path(scratch)
+        shutil.copy(examples / "tarnel" / "wormy.trn", scratch)
+        assembled = run([staging / bindir / "tarnel", "wormy"], cwd=scratch)
+        if "Total number of warnings: 0" not in assembled.stderr:
+            sys.exit(f"installed tarnel warned on wormy.trn:\n{assembled.stderr}")
+        if not (scratch / "wormy").stat().st_size or not (scratch / "wormy.lst").stat().st_size:
+            sys.exit("installed tarnel left an empty target or listing")
+
+        for name in ("HELLO.BIN", "HELLO.LST"):
+            shutil.copy(examples / "packer" / name, scratch)
+        packed = run([staging / bindir / "zelmor", "HELLO.BIN"], cwd=scratch)
+        if "Success." not in packed.stdout:
+            sys.exit(f"installed zelmor did not succeed:\n{packed.stdout}")
+        if not (scratch / "HELLO.85S").stat().st_size:
+            sys.exit("installed zelmor left an empty HELLO.85S")
+
+
+if __name__ == "__main__":
+    main()
