@@ -246,6 +246,7 @@ def hyperfine(case: Case, runs: int, warmup: int, scratch: Path) -> tuple[float,
     arguments += ["--command-name", "cat", cat, "--command-name", case.key, " ".join(case.command)]
     subprocess.run(arguments, cwd=scratch, check=True, stdout=subprocess.DEVNULL)
     results = json.loads(export.read_text())["results"]
+    case.results["cpu_ratio"] = (results[1]["user"] + results[1]["system"]) / (results[0]["user"] + results[0]["system"])
     return results[0]["median"], results[1]["median"]
 
 
@@ -282,8 +283,8 @@ def measure(case: Case, runs: int, scratch: Path) -> None:
     if slow:
         runs = min(runs, 3)
     cat, program = hyperfine(case, runs, 0 if slow else 2, scratch)
-    case.results = {"size": input_size(case), "runs": runs, "cat": cat, "time": program, "ratio": program / cat,
-                    "peak": peak_memory(case, scratch, 1 if slow else 3)}
+    case.results.update({"size": input_size(case), "runs": runs, "cat": cat, "time": program,
+                         "ratio": program / cat, "peak": peak_memory(case, scratch, 1 if slow else 3)})
 
 
 # --------------------------------------------------------------------------
@@ -328,10 +329,13 @@ def report(cases: list[Case]) -> str:
     notes = []
     by_key = {case.key: case for case in cases}
     if "a" in by_key:
-        notes.append(f"(a) goal: at most 2 × cat; measured {by_key['a'].results['ratio']:.2f} ×")
+        r = by_key["a"].results
+        notes.append(f"(a) goal: at most 2 × cat; measured {r['ratio']:.2f} × "
+                     f"(in CPU time, user + system: {r['cpu_ratio']:.2f} ×)")
     if "b" in by_key:
         r = by_key["b"].results
-        notes.append(f"(b) goal: at most 3 × cat; measured {r['ratio']:.2f} ×. Peak memory "
+        notes.append(f"(b) goal: at most 3 × cat; measured {r['ratio']:.2f} × "
+                     f"(in CPU time {r['cpu_ratio']:.2f} ×). Peak memory "
                      f"{human_size(r['peak'])} = {r['peak'] / r['size']:.2f} × the source "
                      f"(goal: at most 3 × = {human_size(3 * r['size'])})")
     startups = {case.startup.command[0]: case.startup for case in cases if case.startup is not None}
