@@ -10,12 +10,16 @@ A case is a folder holding the sources and these files:
                      when absent, no list file may exist
   expected.target    the exact target bytes; when absent, no target file may exist
   expected.status    the exit status (default 0)
+  generate.py        optional: run in the scratch folder before the assembler, to write inputs
+                     too large to keep in the repository
 
 The case runs in a scratch copy of its folder; mismatches are shown as a unified diff
-(a hex dump for the target).
+(a hex dump for the target). The environment variable TOOL_WRAPPER, when set, is a command
+that the assembler runs under (for example valgrind with its options).
 """
 import difflib
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -69,9 +73,14 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         work = os.path.join(scratch, "case")
-        shutil.copytree(case_dir, work, ignore=shutil.ignore_patterns("expected.*", "args", "stdin"))
-        result = subprocess.run([tarnel] + arguments, cwd=work, input=stdin, capture_output=True,
-                                env={**os.environ, "LC_ALL": "C"}, timeout=120)
+        shutil.copytree(case_dir, work,
+                        ignore=shutil.ignore_patterns("expected.*", "args", "stdin", "generate.py"))
+        if os.path.exists(expected("generate.py")):
+            subprocess.run([sys.executable, expected("generate.py")], cwd=work, check=True)
+        wrapper = shlex.split(os.environ.get("TOOL_WRAPPER", ""))
+        result = subprocess.run(wrapper + [tarnel] + arguments, cwd=work, input=stdin,
+                                capture_output=True, env={**os.environ, "LC_ALL": "C"},
+                                timeout=900 if wrapper else 120)
 
         if result.returncode != status:
             failures.append(f"exit status: expected {status}, got {result.returncode}")

@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""Fault tests of whole runs that the assembler's case folders cannot express: a console or a
+standard output on a full device, unreadable files, and the packer on binary garbage and on very
+large label tables. Each case writes its inputs into a scratch folder, runs the program there and
+compares the exit status, the console and every file with expectations worked out from the rules.
+
+Usage: run_fault.py TARNEL ZELMOR CASE
+The environment variable TOOL_WRAPPER, when set, is a command that the program runs under (for
+example valgrind with its options). Exit status 77 means the case was skipped.
+"""
+import os
+import pathlib
+import shlex
+import subprocess
+import sys
+import tempfile
+
+SKIPPED = 77
+
+# The assembler's fixed texts.
+TARNEL_BANNER = "tarnel 1.0 - CHIP-8, CHIP-48 and Super Chip-48 assembler"
+SEPARATOR = "-" * 78
+
+
+def tarnel_names(target, source, listing):
+    return f"{TARNEL_BANNER}\n\nTargetFile: {target}\nSourceFile: {source}\nListFile: {listing}\n\n"
+
+
+def tarnel_fatal(message, context=""):
+    return f"\a{SEPARATOR}\nFatal error: {message}\n{context}{SEPARATOR}\n"
+
+
+def hp48_object(program):
+    nibbles = 2 * len(program) + 5
+    return (b"HPHP48-C" + bytes([0x2C, 0x2A, (nibbles & 0xF) << 4, (nibbles >> 4) & 0xFF,
+                                 (nibbles >> 12) & 0xFF]) + program)
+
+
+# The packer's fixed texts.
+ZELMOR_BANNER = ("\nZELMOR for Tolvar by Orvek & Dallum(original: Brudik)\n" + "~" * 68 +
+                 "\nThanks to Quillon for the idea to optimize the jump table!\n\n")
+SUCCESS = "Success.\n\n"
+
+
+def statistics(code_size, relative, absolute):
+    table = relative + 3 * absolute + 4
+    return (f"Actual code = {code_size} bytes\n\n"
+            f"{relative} relative addrs patched... {relative} bytes\n"
+            f"{absolute} absolute addrs patched... {3 * absolute} bytes\n"
+            + "~" * 39 + "\n"
+            f"Address table: {relative + absolute} addresses patched = {table} bytes.\n"
+            f"\nTotal string size = {code_size + table}\n\n")
+
+
+def word(value):
+    return bytes([value & 0xFF, (value >> 8) & 0xFF])
+
+
+def ti85_string(name, header, code):
+    """The .85S file of one string variable: fixed head, data section, sum of the data section."""
+    n, s = len(name), len(header) + len(code)
+    data = word(n + 4) + word(s + 2) + bytes([0x0C, n]) + name + word(s + 2) + word(s) + header + code
+    comment = b"Tolvar Z80 code stored as a string     U16"
+    return b"**TI85**\x1a\x0c\x00" + comment + word(n + s + 10) + data + word(sum(data) & 0xFFFF)
+
+
+def label_table(entries):
+    return b"Value  Label\n" + b"-" * 60 + b"\n" + b"".join(b"%04X L %s\n" % entry for entry in entries)
+
+
+class Scratch:
+    """A scratch folder to run one program in."""
+
+    def __init__(self, folder):
+        self.folder = pathlib.Path(folder)
+        self.failures = []
+
+    def write(self, name, data):
+        (self.folder / name).write_bytes(data)
+
+    def run(self, program, arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE):
+        wrapper = shlex.split(os.environ.get("TOOL_WRAPPER", ""))
+        return subprocess.run(wrapper + [program] + arguments, cwd=self.folder, stdin=subprocess.DEVNULL,
+                              stdout=stdout, stderr=stderr, env={**os.environ, "LC_ALL": "C"},
+                              timeout=900 if wrapper else 120)
+
+    def expect(self, what, expected, actual):
+        if expected == actual:
+            return
+        if isinstance(expected, bytes) and isinstance(actual, bytes):
+            at = next((i for i, (e, a) in enumerate(zip(expected, actual)) if e != a),
+                      min(len(expected), len(actual)))
+            start = max(0, at - 16)
+            self.failures.append(f"{what}: {len(expected)} bytes expected, {len(actual)} written, "
+                                 f"first difference at offset {at}:\n"
+                                 f"  expected {expected[start:at + 48]!r}\n  actual   {actual[start:at + 48]!r}")
+        else:
+            self.failures.append(f"{what}:\n  expected {expected!r}\n  actual   {actual!r}")
+
+    def expect_file(self, name, expected):
+        """expected: the bytes, or None when the file must not exist."""
+        path = self.folder / name
+        self.expect(f"file {name}", expected, path.read_bytes() if path.exists() else None)
+
+
+# Assembler cases.
+
+def tarnel_console_on_full_device(scratch, tarnel, zelmor):
+    # The banner is the first write: it fails before any file is opened.
+    scratch.write("game.trn", b"        CLS\n")
+    with open("/dev/full", "wb") as full:
+        result = scratch.run(tarnel, ["game"], stderr=full)
+    scratch.expect("status", 1, result.returncode)
+    scratch.expect("listing (standard output)", b"", result.stdout)
+    scratch.expect_file("game", None)
+    scratch.expect_file("game.lst", None)
+
+
+def tarnel_standard_output_on_full_device(scratch, tarnel, zelmor):
+    # The listing on standard output is buffered; the failure shows when it is flushed at the
+    # end, after the target has been written and closed.
+    scratch.write("game.trn", b"        CLS\n")
+    with open("/dev/full", "wb") as full:
+        result = scratch.run(tarnel, ["game", "game.trn", "-"], stdout=full)
+    scratch.expect("status", 1, result.returncode)
+    scratch.expect("console", (tarnel_names("game", "game.trn", "stdout") +
+                               "Reading: game.trn\n\nDone reading\n\nTotal number of warnings: 0\n" +
+                               tarnel_fatal("File or pipe output failed")).encode(), result.stderr)
+    scratch.expect_file("game", hp48_object(bytes([0x00, 0xE0])))
+
+
+def tarnel_unreadable_files(scratch, tarnel, zelmor):
+    if os.geteuid() == 0:
+        print("skipped: file permissions do not stop root from reading")
+        sys.exit(SKIPPED)
+    scratch.write("game.trn", b"        CLS\n")
+    os.chmod(scratch.folder / "game.trn", 0)
+    result = scratch.run(tarnel, ["game"])
+    scratch.expect("unreadable source: status", 1, result.returncode)
+    scratch.expect("unreadable source: console",
+                   (f"{TARNEL_BANNER}\n\nTargetFile: game\nSourceFile: game.trn\n" +
+                    tarnel_fatal("No source file found")).encode(), result.stderr)
+    scratch.expect_file("game", b"")
+    scratch.expect_file("game.lst", None)
+
+    scratch.write("main.trn", b"        CLS\n        INCLUDE GAME.TRN\n")
+    result = scratch.run(tarnel, ["main"])
+    head = tarnel_names("main", "main.trn", "main.lst") + "Reading: main.trn\n\n"
+    context = "Current file main.trn line 2\n        INCLUDE GAME.TRN \n"
+    scratch.expect("unreadable include: status", 1, result.returncode)
+    scratch.expect("unreadable include: console",
+                   (head + tarnel_fatal("No source file found", context)).encode(), result.stderr)
+    scratch.expect_file("main.lst", (head + tarnel_fatal("No source file found", context)[1:]).encode())
+
+
+# Packer cases.
+
+def garbage(size, seed):
+    """Deterministic bytes of every value (a linear congruential sequence)."""
+    out = bytearray()
+    for _ in range(size):
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        out.append(seed >> 16 & 0xFF)
+    return bytes(out)
+
+
+def zelmor_garbage_listing_without_table(scratch, tarnel, zelmor):
+    # Binary garbage without a '-' anywhere has no separator line, so no label table.
+    code = bytes([0xC9, 0x00])
+    scratch.write("PROG.BIN", code)
+    scratch.write("PROG.LST", garbage(4096, 1).replace(b"-", b"+"))
+    result = scratch.run(zelmor, ["PROG.BIN"])
+    scratch.expect("status", 1, result.returncode)
+    scratch.expect("console", (ZELMOR_BANNER + "\nList table does not exist, use the -ll option on tasm.\n").encode(),
+                   result.stdout)
+    scratch.expect_file("PROG.BIN", code)
+    scratch.expect_file("PROG.85S", None)
+
+
+def zelmor_garbage_label_table(scratch, tarnel, zelmor):
+    # After the separator: three entries whose marker characters and names are binary, then
+    # bytes that are no number, which end the table. The code is garbage with prefix bytes
+    # where two of the labels stand.
+    listing = (b"0001   0000 garbage \x80\xff\n" + b"-" * 3 + b"\n"
+               b"0005 \x01 R_\x00\xff\x80\n7 \xff R\t+0x10 L R_Z\n\xfe\xfd 0010 L R_LOST\n")
+    code = bytearray((i * 0x35 + 0x21) & 0xFF for i in range(32))  # no 0x00 among them
+    code[7], code[0x10] = 0xDD, 0xFD
+    code = bytes(code)
+    scratch.write("PROG.BIN", code)
+    scratch.write("PROG.LST", listing)
+    result = scratch.run(zelmor, ["PROG.BIN"])
+    # Operands at 6 (byte 0x2A), 9 (after the prefix at 7) and 0x12 (after the prefix at 0x10):
+    # distances 6, 3 and 9; the trailer is 0x10000 - 3 and the count 3.
+    table = bytes([0x06, 0x03, 0x09, 0xFD, 0xFF, 0x03, 0x00])
+    scratch.expect("status", 0, result.returncode)
+    scratch.expect("console", (ZELMOR_BANNER + statistics(32, 3, 0) + SUCCESS).encode(), result.stdout)
+    scratch.expect_file("PROG.BIN", code + table)
+    # The title length runs up to the first 0x00 of the code file with its table: its last byte.
+    scratch.expect_file("PROG.85S", ti85_string(b"PROG", bytes([0x00, 0xF8, 39]), code + table))
+
+
+def zelmor_garbage_code_file(scratch, tarnel, zelmor):
+    # Every byte value twice, labels on plain bytes, on the three prefix bytes, on the last byte
+    # and just past the end.
+    code = bytes(range(256)) * 2
+    scratch.write("PROG.BIN", code)
+    scratch.write("PROG.LST", label_table([(0x0DC, b"R_A"), (0x0DD, b"R_B"), (0x1ED, b"R_C"),
+                                           (0x1FD, b"R_D"), (0x1FF, b"R_E"), (0x200, b"R_F")]))
+    result = scratch.run(zelmor, ["PROG.BIN", "u"])
+    # Operands: 0xDD (d 221), 0xDF after the prefix 0xDD (d 2), 0x1EF after 0xED (d 272: absolute),
+    # 0x1FF after 0xFD (d 16), 0x200 (d 1), 0x201 past the end (d 1).
+    table = bytes([0xDD, 0x02, 0x00, 0xEF, 0x01, 0x10, 0x01, 0x01]) + word(0x10000 - 8) + word(6)
+    scratch.expect("status", 0, result.returncode)
+    scratch.expect("console", (ZELMOR_BANNER + statistics(512, 5, 1) + SUCCESS).encode(), result.stdout)
+    scratch.expect_file("PROG.BIN", code + table)
+    scratch.expect_file("PROG.85S", ti85_string(b"PROG", bytes([0x00, 0xF8, 1]), code + table))
+
+
+def zelmor_large_label_table(scratch, tarnel, zelmor):
+    # 3,000 labels three bytes apart, names of 1,000 characters (one selected, one not), and
+    # values beyond 0xFFFF, of which the low 16 bits count.
+    code = bytearray([0xC3] * 9100)
+    code[5] = 0x00
+    code = bytes(code)
+    entries = [(3 * i, b"R_L%04d" % i) for i in range(3000)]
+    entries += [(0x1234, b"Q" * 1000), (0x2329, b"R_" + b"X" * 998), (0x12400, b"R_BEYOND"),
+                (0x10010, b"R_BACK")]
+    scratch.write("PROG.BIN", code)
+    scratch.write("PROG.LST", label_table(entries))
+    result = scratch.run(zelmor, ["PROG.BIN"])
+    # Operand 1, then every three bytes up to 8998; 9002 (d 4); 0x2400 + 1 past the end (d 215);
+    # 0x11 before the previous operand: absolute.
+    entry_bytes = bytes([0x01] + [0x03] * 2999 + [0x04, 0xD7, 0x00, 0x11, 0x00])
+    table = entry_bytes + word(0x10000 - 3005) + word(3003)
+    scratch.expect("status", 0, result.returncode)
+    scratch.expect("console", (ZELMOR_BANNER + statistics(9100, 3002, 1) + SUCCESS).encode(), result.stdout)
+    scratch.expect_file("PROG.BIN", code + table)
+    scratch.expect_file("PROG.85S", ti85_string(b"PROG", bytes([0x00, 0xF8, 6]), code + table))
+
+
+CASES = {
+    "tarnel-console-on-full-device": tarnel_console_on_full_device,
+    "tarnel-standard-output-on-full-device": tarnel_standard_output_on_full_device,
+    "tarnel-unreadable-files": tarnel_unreadable_files,
+    "zelmor-garbage-listing-without-table": zelmor_garbage_listing_without_table,
+    "zelmor-garbage-label-table": zelmor_garbage_label_table,
+    "zelmor-garbage-code-file": zelmor_garbage_code_file,
+    "zelmor-large-label-table": zelmor_large_label_table,
+}
+
+
+def main():
+    if len(sys.argv) == 2 and sys.argv[1] == "--list":
+        print("\n".join(CASES))
+        return
+    tarnel, zelmor, case = sys.argv[1:4]
+    with tempfile.TemporaryDirectory() as folder:
+        scratch = Scratch(folder)
+        CASES[case](scratch, tarnel, zelmor)
+    if scratch.failures:
+        print(f"fault case {case} failed:")
+        print("\n".join(scratch.failures))
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
