@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The fuzzers need Clang with its sanitizer and libFuzzer runtimes; the memcheck pass needs
+# valgrind. Install Debian's packages when any is missing.
+set -euo pipefail
+
+if command -v clang++ >/dev/null && command -v valgrind >/dev/null &&
+   compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
+  exit 0
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+packages=(clang libclang-rt-dev valgrind)
+if ! apt-get install -y --no-install-recommends "${packages[@]}"; then
+  apt-get update
+  apt-get install -y --no-install-recommends "${packages[@]}"
+fi
