@@ -8,6 +8,7 @@ would run it. The run must end with status 0, its console must end with the line
 "Total number of warnings: 0", and the target file NAME must equal EXPECTED_TARGET byte for byte.
 """
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -28,7 +29,8 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         work = os.path.join(scratch, "example")
         shutil.copytree(example_dir, work)
-        result = subprocess.run([tarnel, name], cwd=work, capture_output=True,
+        wrapper = shlex.split(os.environ.get("TOOL_WRAPPER", ""))
+        result = subprocess.run(wrapper + [tarnel, name], cwd=work, capture_output=True,
                                 env={**os.environ, "LC_ALL": "C"}, timeout=120)
         console = result.stderr.decode("latin-1")
 
