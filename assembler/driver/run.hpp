@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codegen/memory_image.hpp"
 #include "driver/options.hpp"
@@ -60,6 +61,7 @@ struct Run {
     SymbolTree symbol_tree;
     SymbolTree condition_tree;
     Symbol* last_defined_symbol = nullptr;
+    std::vector<Symbol*>* pending_lookups = nullptr;  // while resolution notes the pending names met
     std::array<Symbol*, option_count> option_slots{};
 
     ConditionStack conditions;

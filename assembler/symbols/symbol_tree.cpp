@@ -88,6 +88,7 @@ bool lookup_symbol(Run& run, std::string_view name, const SymbolTree& tree, cons
     if (symbol == nullptr) return false;
     value = symbol->value;
     if (position != nullptr && position->xref_flag != 0) add_symbol_reference(run, position, symbol->references);
+    if (symbol->pending_text != nullptr && run.pending_lookups != nullptr) run.pending_lookups->push_back(symbol);
     return symbol->pending_text == nullptr;
 }
 

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, EvaluatorTest, ::testing::Values(
     Case{"1.5", true, 105}, Case{"$11..1.11", true, 203}, Case{"$1..1", true, 9}, Case{"#FF", true, 255},
     Case{"@17", true, 15}, Case{"12#4", false, 12},
     // Tokens longer than 34 characters are held whole and every digit counts.
-    Case{std::string(40, '0') + "42", true, 42}, Case{"#" + std::string(40, '0') + "1", true, 1}));
+    Case{std::string(40, '0') + "42", true, 42}, Case{std::string("#").append(40, '0').append("1"), true, 1}));
 
 INSTANTIATE_TEST_SUITE_P(CharactersLocationNames, EvaluatorTest, ::testing::Values(
     Case{"\"A", true, 65}, Case{"\"AB", false, 65}, Case{"\"", false, 0}, Case{"\" ", false, 0},

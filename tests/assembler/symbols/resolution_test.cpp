@@ -38,7 +38,7 @@ TEST_F(SymbolsTest, LocationIsTheDefiningLinesAndReferencesAreMadeThereOnce) {
     Symbol& c = define("C", 0x204, {7, game, "C = 1 ", 0xFF, 0x204}, "1");
     run.current_position.location = 0x300;
 
-    resolve_symbols(run, run.symbol_tree);  // three sweeps: A is evaluated three times
+    resolve_symbols(run, run.symbol_tree);  // A is evaluated again once B has its value
 
     EXPECT_EQ(a.value, 0x206);
     ASSERT_NE(b.references, nullptr);
@@ -66,6 +66,25 @@ TEST_F(SymbolsTest, UnresolvedSymbolsAreReportedInKeyOrderWithTheirDefiningLines
     EXPECT_EQ(run.current_symbol, nullptr);
     for (const Symbol* symbol : {&a, &b, &c}) EXPECT_NE(symbol->pending_text, nullptr) << symbol->name;
     EXPECT_EQ(c.value, 0x202);  // the location of its defining line stays
+}
+
+TEST_F(SymbolsTest, ATextWaitsForEveryPendingNameAndFailsForGoodOnAnUnknownOne) {
+    Symbol& p = define("P", 0x200, {1, game, "P = Q+R ", 0xFF, 0x200}, "Q+R");
+    Symbol& q = define("Q", 0x200, {2, game, "Q = R ", 0xFF, 0x200}, "R");
+    Symbol& x = define("X", 0x200, {3, game, "X = R+NOWHERE ", 0xFF, 0x200}, "R+NOWHERE");
+    Symbol& s = define("S", 0x200, {4, game, "S = S+1 ", 0xFF, 0x200}, "S+1");
+    Symbol& r = define("R", 0x200, {5, game, "R = 2 ", 0xFF, 0x200}, "2");
+
+    resolve_symbols(run, run.symbol_tree);
+
+    EXPECT_EQ(r.value, 2);
+    EXPECT_EQ(q.value, 2);
+    EXPECT_EQ(p.value, 4);
+    EXPECT_EQ(p.pending_text, nullptr);
+    EXPECT_NE(x.pending_text, nullptr);
+    EXPECT_NE(s.pending_text, nullptr);
+    EXPECT_EQ(console_text(), symbol_warning("Unable to evaluate parameter", "S", game, 4, "S = S+1 ") +
+                                  symbol_warning("Unable to evaluate parameter", "X", game, 3, "X = R+NOWHERE "));
 }
 
 }  // namespace
