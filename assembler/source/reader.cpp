@@ -25,10 +25,13 @@ char* reserve_line(Run& run) {
 
 // Blanks the control characters and returns the length, in the one pass over the line.
 std::size_t blank_control_characters(char* line) {
-    char* c = line;
-    for (; *c != '\0'; ++c)
-        if (static_cast<unsigned char>(*c) < ' ' || *c == 0x7F) *c = ' ';
-    return static_cast<std::size_t>(c - line);
+    const std::size_t length = std::strlen(line);
+    // A counted loop without branches, which the compiler can vectorise.
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        line[i] = static_cast<char>(c < ' ' || c == 0x7F ? ' ' : c);
+    }
+    return length;
 }
 
 void drop_rest_of_line(const char*& cursor) { cursor += std::strlen(cursor); }
