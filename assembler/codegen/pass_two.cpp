@@ -44,26 +44,11 @@ constexpr Encoder register_pair = [](Run& run, const Statement& statement, const
 constexpr Encoder skip_compare = [](Run& run, const Statement& statement, const EncoderParameters& p) {
     encode_skip_compare(run, statement, p.base, p.value_base);
 };
-constexpr Encoder draw = [](Run& run, const Statement& statement, const EncoderParameters&) {
-    encode_draw(run, statement);
-};
-constexpr Encoder add = [](Run& run, const Statement& statement, const EncoderParameters&) {
-    encode_add(run, statement);
-};
-constexpr Encoder jump = [](Run& run, const Statement& statement, const EncoderParameters&) {
-    encode_jump(run, statement);
-};
-constexpr Encoder load = [](Run& run, const Statement& statement, const EncoderParameters&) {
-    encode_load(run, statement);
-};
-constexpr Encoder string = [](Run& run, const Statement& statement, const EncoderParameters&) {
-    encode_string(run, statement);
-};
-constexpr Encoder bytes = [](Run& run, const Statement& statement, const EncoderParameters&) {
-    encode_bytes(run, statement);
-};
-constexpr Encoder words = [](Run& run, const Statement& statement, const EncoderParameters&) {
-    encode_words(run, statement);
+
+// The encoders that take nothing from the table but the statement.
+template <void (*encode)(Run&, const Statement&)>
+constexpr Encoder statement_only = [](Run& run, const Statement& statement, const EncoderParameters&) {
+    encode(run, statement);
 };
 
 struct DispatchRow {
@@ -74,18 +59,18 @@ struct DispatchRow {
 
 // Every mnemonic that pass one queues; the directives it handles itself have no row.
 constexpr DispatchRow dispatch_rows[] = {
-    {ADD, add, {}},
+    {ADD, statement_only<encode_add>, {}},
     {AND, register_pair, {.base = 0x8002, .minimum = 2}},
     {CALL, value, {.base = 0x2000, .mask = 0xFFF}},
     {CLS, fixed, {.base = 0x00E0}},
-    {DA, string, {}},
-    {DB, bytes, {}},
-    {DRW, draw, {}},
-    {DW, words, {}},
+    {DA, statement_only<encode_string>, {}},
+    {DB, statement_only<encode_bytes>, {}},
+    {DRW, statement_only<encode_draw>, {}},
+    {DW, statement_only<encode_words>, {}},
     {EXIT, fixed, {.base = 0x00FD, .option = Option::SCHIP10}},
     {HIGH, fixed, {.base = 0x00FF, .option = Option::SCHIP10}},
-    {JP, jump, {}},
-    {LD, load, {}},
+    {JP, statement_only<encode_jump>, {}},
+    {LD, statement_only<encode_load>, {}},
     {LOW, fixed, {.base = 0x00FE, .option = Option::SCHIP10}},
     {OR, register_pair, {.base = 0x8001, .minimum = 2}},
     {RET, fixed, {.base = 0x00EE}},
