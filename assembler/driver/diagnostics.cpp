@@ -1,6 +1,7 @@
 #include "driver/diagnostics.hpp"
 
 #include <cstdio>
+#include <cstring>
 
 #include "driver/checked_output.hpp"
 #include "driver/run.hpp"
@@ -9,10 +10,16 @@ namespace tarnel {
 namespace {
 
 // The writes of a diagnostic are not checked, so a failing stream cannot loop back here.
-void write_blocks(const Run& run, std::FILE* stream, bool fatal, bool bell, std::string_view message) {
+void write_blocks(const Run& run, std::FILE* stream, bool fatal, bool bell, std::string_view message,
+                  const FileConcerned* file) {
     if (bell) std::fputc('\a', stream);
     std::fprintf(stream, "%s\n%s%.*s\n", run.separator_line.c_str(), fatal ? "Fatal error: " : "Warning: ",
                  static_cast<int>(message.size()), message.data());
+    if (file != nullptr) {
+        std::fprintf(stream, "File: %.*s", static_cast<int>(file->name.size()), file->name.data());
+        if (file->reason != 0) std::fprintf(stream, ": %s", std::strerror(file->reason));
+        std::fputc('\n', stream);
+    }
     const SourcePosition& current = run.current_position;
     if (current.line_number != 0)
         std::fprintf(stream, "Current file %s line %u\n%s\n", current.file_name, unsigned{current.line_number},
@@ -28,9 +35,9 @@ void write_blocks(const Run& run, std::FILE* stream, bool fatal, bool bell, std:
 
 }  // namespace
 
-void report_diagnostic(Run& run, bool fatal, std::string_view message) {
-    write_blocks(run, run.streams.console, fatal, fatal, message);
-    if (run.list_file != nullptr) write_blocks(run, run.list_file, fatal, false, message);
+void report_diagnostic(Run& run, bool fatal, std::string_view message, const FileConcerned* file) {
+    write_blocks(run, run.streams.console, fatal, fatal, message, file);
+    if (run.list_file != nullptr) write_blocks(run, run.list_file, fatal, false, message, file);
     if (!fatal) ++run.warning_count;
 }
 

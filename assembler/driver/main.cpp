@@ -2,9 +2,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/standard_descriptors.hpp"
+#include "common/temporary_files.hpp"
 #include "driver/run.hpp"
 
 int main(int argc, char** argv) {
+    toolchain::reserve_standard_descriptors();
+    toolchain::install_temporary_file_cleanup();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     return tarnel::run_assembler(arguments);
 }

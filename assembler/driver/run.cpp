@@ -1,6 +1,9 @@
 // The assembler's run from start to end: the phases in their fixed order.
 #include "driver/run.hpp"
 
+#include <new>
+#include <utility>
+
 #include "codegen/pass_two.hpp"
 #include "driver/checked_output.hpp"
 #include "driver/command_line.hpp"
@@ -20,20 +23,32 @@ void write_to_console_and_listing(Run& run, const char* text) {
     checked_print(run.list_file, "%s", text);
 }
 
-// A buffered write that failed shows only when the buffer goes out, so closing is checked too.
-void close_output(Run& run, OwnedFile& owner, std::FILE*& view) {
-    std::FILE* stream = owner ? owner.release() : view;
-    view = nullptr;
-    if (stream == nullptr) return;
-    const bool failed = stream == run.streams.output ? std::fflush(stream) != 0 || std::ferror(stream) != 0
-                                                     : std::ferror(stream) != 0 || std::fclose(stream) != 0;
-    if (failed) fatal_error(output_failed);
+// Moves the listing into place, or writes out a streamed one; false when any of it failed.
+bool finish_listing(Run& run) {
+    std::FILE* stream = std::exchange(run.list_file, nullptr);
+    if (stream == nullptr) return true;
+    if (stream == run.streams.output) return std::fflush(stream) == 0 && std::ferror(stream) == 0;
+    return run.list_output.commit();
 }
 
-void close_files(Run& run) {
-    std::FILE* target = run.target_file.get();
-    close_output(run, run.target_file, target);
-    close_output(run, run.list_owner, run.list_file);
+// A buffered write that failed shows only when the buffer goes out, so that is checked too: the
+// target's while the listing can still tell, and the target is moved into place last, when
+// nothing else can fail.
+void finish_outputs(Run& run) {
+    std::FILE* target = run.target_output.stream();
+    if (std::fflush(target) != 0 || std::ferror(target) != 0) fatal_error(output_failed);
+    if (!finish_listing(run)) fatal_error(output_failed);
+    if (!run.target_output.commit()) fatal_error(output_failed);
+}
+
+void report_fatal(Run& run, const char* message, const FatalError* error = nullptr) {
+    const FileConcerned file{error != nullptr ? std::string_view(error->file_name) : std::string_view(),
+                             error != nullptr ? error->reason : 0};
+    report_diagnostic(run, true, message, error != nullptr && error->names_file ? &file : nullptr);
+    // The old target stays as it was; the listing shows how far the run came.
+    run.target_output.discard();
+    finish_listing(run);
+    std::fflush(run.streams.console);
 }
 
 void assemble(Run& run, std::span<const std::string_view> arguments) {
@@ -51,7 +66,7 @@ void assemble(Run& run, std::span<const std::string_view> arguments) {
     run_pass_two(run, run.statement_queue);
     write_target_file(run, program_start, run.end_address);
 
-    close_files(run);
+    finish_outputs(run);
     pool_release(&run.pool);
 }
 
@@ -63,11 +78,11 @@ int run_assembler(std::span<const std::string_view> arguments, Streams streams) 
         assemble(run, arguments);
         return 0;
     } catch (const FatalError& error) {
-        report_diagnostic(run, true, error.message);
-        if (run.list_file == run.streams.output) std::fflush(run.streams.output);
-        std::fflush(run.streams.console);
-        return 1;  // the run's owned files are flushed and closed as it goes out of scope
+        report_fatal(run, error.message, &error);
+    } catch (const std::bad_alloc&) {
+        report_fatal(run, out_of_memory);
     }
+    return 1;
 }
 
 }  // namespace tarnel

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "codegen/memory_image.hpp"
+#include "common/file_identity.hpp"
+#include "common/replacing_output.hpp"
 #include "driver/options.hpp"
 #include "driver/string_pool.hpp"
 #include "source/condition_stack.hpp"
@@ -19,6 +22,8 @@
 #include "symbols/symbol.hpp"
 
 namespace tarnel {
+
+struct SpotValues;
 
 inline constexpr const char* banner = "tarnel 1.0 - CHIP-8, CHIP-48 and Super Chip-48 assembler";
 
@@ -42,19 +47,24 @@ struct Run {
     std::string target_name;
     std::string source_name;
     std::string list_name;
-    OwnedFile target_file;
+    toolchain::ReplacingOutput target_output;
     std::FILE* source_file = nullptr;  // the file being read; the standard input or owned below
     OwnedFile source_owner;
-    std::FILE* list_file = nullptr;    // the listing; the standard output or owned below
-    OwnedFile list_owner;
+    std::string source_path;           // the path the file being read was opened by
+    std::FILE* list_file = nullptr;    // the listing; the standard output or list_output's stream
+    toolchain::ReplacingOutput list_output;
+    // The destinations as they stood when the run began, which no input may be.
+    std::optional<toolchain::FileIdentity> target_identity;
+    std::optional<toolchain::FileIdentity> list_identity;
 
     std::string separator_line = std::string(78, '-');
-    std::uint16_t warning_count = 0;
+    std::uint32_t warning_count = 0;
     SourcePosition current_position{0, "", "", 0, 0x200};
     const SourcePosition* associated_position = nullptr;
     const Symbol* current_symbol = nullptr;
 
     StringPool pool;
+    std::vector<std::unique_ptr<char[]>> long_lines;  // lines too long for a pool block
 
     SymbolTree mnemonic_tree;
     SymbolTree register_tree;
@@ -62,6 +72,7 @@ struct Run {
     SymbolTree condition_tree;
     Symbol* last_defined_symbol = nullptr;
     std::vector<Symbol*>* pending_lookups = nullptr;  // while resolution notes the pending names met
+    SpotValues* spot_values = nullptr;                // while pass one evaluates DS and ORG
     std::array<Symbol*, option_count> option_slots{};
 
     ConditionStack conditions;

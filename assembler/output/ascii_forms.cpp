@@ -18,7 +18,7 @@ std::uint16_t fold_nibble(std::uint16_t crc, unsigned nibble) {
     return static_cast<std::uint16_t>((crc >> 4) ^ (((crc ^ nibble) & 0xFu) * 0x1081u));
 }
 
-void write_line_break(Run& run) { checked_print(run.target_file.get(), "\r\n"); }
+void write_line_break(Run& run) { checked_print(run.target_output.stream(), "\r\n"); }
 
 }  // namespace
 
@@ -26,13 +26,13 @@ void put_ascii_byte(Run& run, std::uint16_t& crc, std::uint8_t byte) {
     // The HP48 reads its objects low nibble first, so its digits come in that order too.
     const unsigned digits_value = option_on(run, Option::HPHEAD) ? ((byte & 0xFu) << 4) | (byte >> 4) : byte;
     char digits[3];
-    checked_print(run.target_file.get(), "%s", format_number(digits, static_cast<std::int32_t>(digits_value), 16, 2));
+    checked_print(run.target_output.stream(), "%s", format_number(digits, static_cast<std::int32_t>(digits_value), 16, 2));
     crc = fold_nibble(crc, byte & 0xFu);
     crc = fold_nibble(crc, byte >> 4);
 }
 
 void write_ascii_transfer(Run& run, std::int32_t start, std::int32_t end) {
-    std::FILE* file = run.target_file.get();
+    std::FILE* file = run.target_output.stream();
     checked_print(file, "%s", "%%HP: T(3)A(R)F(.);");
     write_line_break(run);
     checked_print(file, "\"");

@@ -1,4 +1,4 @@
-// The four target forms, each written from the memory image bytes start..end-1 to run.target_file.
+// The four target forms, each written from the memory image bytes start..end-1 to the target output.
 #pragma once
 
 #include <array>

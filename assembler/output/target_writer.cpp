@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "driver/checked_output.hpp"
-#include "driver/fatal.hpp"
 #include "driver/options.hpp"
 #include "driver/run.hpp"
 #include "output/target_forms.hpp"
@@ -27,14 +26,6 @@ constexpr TargetForm target_forms[] = {
     {false, true, write_hex_string},
 };
 
-// The text forms start over on a fresh stream. It is binary all the same, since they write
-// their CR LF line breaks themselves and the file must hold exactly those bytes everywhere.
-void reopen_target_file(Run& run) {
-    run.target_file.reset();
-    run.target_file.reset(std::fopen(run.target_name.c_str(), "w+b"));
-    if (!run.target_file) fatal_error("Unable to open file");
-}
-
 }  // namespace
 
 ObjectHeader object_header(std::int32_t start, std::int32_t end) {
@@ -46,7 +37,7 @@ ObjectHeader object_header(std::int32_t start, std::int32_t end) {
 
 void write_raw_binary(Run& run, std::int32_t start, std::int32_t end) {
     if (end > start)
-        checked_write(run.target_file.get(), &run.image.at(start), static_cast<std::size_t>(end - start));
+        checked_write(run.target_output.stream(), &run.image.at(start), static_cast<std::size_t>(end - start));
 }
 
 void write_binary_object(Run& run, std::int32_t start, std::int32_t end) {
@@ -55,14 +46,13 @@ void write_binary_object(Run& run, std::int32_t start, std::int32_t end) {
     const ObjectHeader object = object_header(start, end);
     std::copy(signature, signature + 8, header.begin());
     std::copy(object.begin(), object.end(), header.begin() + 8);
-    checked_write(run.target_file.get(), header.data(), header.size());
+    checked_write(run.target_output.stream(), header.data(), header.size());
     write_raw_binary(run, start, end);
 }
 
 void write_target_file(Run& run, std::int32_t start, std::int32_t end) {
     const bool hphead = option_on(run, Option::HPHEAD);
     const bool hpasc = option_on(run, Option::HPASC);
-    if (hpasc) reopen_target_file(run);
     for (const TargetForm& form : target_forms)
         if (form.hphead == hphead && form.hpasc == hpasc) form.write(run, start, end);
 }

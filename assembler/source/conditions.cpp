@@ -8,7 +8,7 @@
 
 namespace tarnel {
 
-void condition_if(Run& run, std::uint16_t count, const Operand* operands, bool undefined_test) {
+void condition_if(Run& run, std::uint32_t count, const Operand* operands, bool undefined_test) {
     if (!check_operand_count(run, count, 1, 1)) return;
     std::int32_t value = 0;
     lookup_symbol(run, operands->text, run.condition_tree, &blank_position, value);
@@ -21,7 +21,7 @@ void condition_if(Run& run, std::uint16_t count, const Operand* operands, bool u
 namespace {
 
 // The top entry of the innermost open level, or none (after the warning) when no level is open.
-std::uint8_t* innermost_level(Run& run, std::uint16_t count) {
+std::uint8_t* innermost_level(Run& run, std::uint32_t count) {
     check_operand_count(run, count, 0, 0);
     ConditionStack& stack = run.conditions;
     if (stack.condition_top == 0) {
@@ -33,11 +33,11 @@ std::uint8_t* innermost_level(Run& run, std::uint16_t count) {
 
 }  // namespace
 
-void condition_else(Run& run, std::uint16_t count) {
+void condition_else(Run& run, std::uint32_t count) {
     if (std::uint8_t* top = innermost_level(run, count)) *top = static_cast<std::uint8_t>(~*top);
 }
 
-void condition_endif(Run& run, std::uint16_t count) {
+void condition_endif(Run& run, std::uint32_t count) {
     if (innermost_level(run, count) != nullptr) --run.conditions.condition_top;
 }
 

@@ -9,8 +9,8 @@ namespace tarnel {
 
 struct Run;
 
-void condition_if(Run& run, std::uint16_t count, const Operand* operands, bool undefined_test);
-void condition_else(Run& run, std::uint16_t count);
-void condition_endif(Run& run, std::uint16_t count);
+void condition_if(Run& run, std::uint32_t count, const Operand* operands, bool undefined_test);
+void condition_else(Run& run, std::uint32_t count);
+void condition_endif(Run& run, std::uint32_t count);
 
 }  // namespace tarnel

@@ -11,9 +11,10 @@
 #include "driver/files.hpp"
 #include "driver/run.hpp"
 #include "source/conditions.hpp"
+#include "source/include_lookup.hpp"
 #include "source/reader.hpp"
 #include "source/scanner.hpp"
-#include "symbols/evaluator.hpp"
+#include "symbols/spot_evaluation.hpp"
 #include "symbols/keyword_tables.hpp"
 #include "symbols/symbol_tree.hpp"
 
@@ -24,7 +25,7 @@ constexpr int max_include_depth = 64;
 constexpr std::uint16_t expression_room = 128;
 constexpr std::uint16_t include_name_room = 256;
 
-using Action = void (*)(Run&, std::uint16_t, std::uint16_t, const Operand*);
+using Action = void (*)(Run&, std::uint16_t, std::uint32_t, const Operand*);
 
 std::int32_t& location_counter(Run& run) { return run.current_position.location; }
 
@@ -33,11 +34,11 @@ void advance_location(Run& run, std::int32_t size) {
         static_cast<std::int32_t>(static_cast<std::uint32_t>(location_counter(run)) + static_cast<std::uint32_t>(size));
 }
 
-void internal_mismatch(Run& run, std::uint16_t, std::uint16_t, const Operand*) {
+void internal_mismatch(Run& run, std::uint16_t, std::uint32_t, const Operand*) {
     report_warning(run, "Internal data structure mismatch");
 }
 
-void attach_expression(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+void attach_expression(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
     Symbol* symbol = run.last_defined_symbol;
     if (symbol == nullptr) {
         report_warning(run, "No symbol name specified");
@@ -48,51 +49,52 @@ void attach_expression(Run& run, std::uint16_t, std::uint16_t count, const Opera
     symbol->pending_text = pool_copy_string(run.pool, expression_room, operands->text);
 }
 
-void align(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+void align(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     if (!set_switch(run, operands->text, Option::ALIGNON, Option::ALIGNON)) report_warning(run, "Option not recognized");
 }
 
-void define_condition(Run& run, std::uint16_t keyword, std::uint16_t count, const Operand* operands) {
+void define_condition(Run& run, std::uint16_t keyword, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     define_symbol(run, operands->text, keyword == DEFINE ? -1 : 0, run.condition_tree, &blank_position);
 }
 
 // Evaluation of a DS or ORG operand, warning when it fails.
 Evaluation evaluate_address(Run& run, const Operand* operands) {
-    const Evaluation result = evaluate_expression(run, operands->text, run.symbol_tree, run.current_position);
+    const Evaluation result = evaluate_on_the_spot(run, operands->text, run.symbol_tree, run.current_position);
     if (!result.ok) report_warning(run, "Unable to evaluate parameter");
     return result;
 }
 
-void reserve_space(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+void reserve_space(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     advance_location(run, evaluate_address(run, operands).value);
 }
 
-void set_origin(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+void set_origin(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     const Evaluation result = evaluate_address(run, operands);
     if (result.ok) location_counter(run) = result.value;
 }
 
-void end(Run& run, std::uint16_t, std::uint16_t count, const Operand*) { check_operand_count(run, count, 0, 0); }
+void end(Run& run, std::uint16_t, std::uint32_t count, const Operand*) { check_operand_count(run, count, 0, 0); }
 
-void include(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+void include(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     if (run.include_depth == max_include_depth) fatal_error("Too many nested include files");
-
-    std::FILE* including_file = run.source_file;
-    OwnedFile including_owner = std::move(run.source_owner);
-    const SourcePosition including_position = run.current_position;
 
     std::string lower_case(operands->text);
     for (char& c : lower_case)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     const char* name = pool_copy_string(run.pool, include_name_room, lower_case);
-    run.source_owner = open_source_file(name);
-    if (!run.source_owner) fatal_error("No source file found");
-    run.source_file = run.source_owner.get();
+    IncludeFile included = find_include_file(name, run.source_path);
+    if (!included.file) fatal_file_error(no_source_file, name, included.reason);
+    check_not_an_output(run, included.file.get());
+
+    std::FILE* including_file = std::exchange(run.source_file, included.file.get());
+    OwnedFile including_owner = std::exchange(run.source_owner, std::move(included.file));
+    std::string including_path = std::exchange(run.source_path, std::move(included.path));
+    const SourcePosition including_position = run.current_position;
 
     ++run.include_depth;
     const std::int32_t included_end = read_source_file(run, name);
@@ -100,6 +102,7 @@ void include(Run& run, std::uint16_t, std::uint16_t count, const Operand* operan
 
     run.source_file = including_file;
     run.source_owner = std::move(including_owner);
+    run.source_path = std::move(including_path);
     run.current_position = including_position;
     // The lines after the INCLUDE follow the included code instead of overwriting it.
     location_counter(run) = included_end;
@@ -108,12 +111,12 @@ void include(Run& run, std::uint16_t, std::uint16_t count, const Operand* operan
     checked_print(run.list_file, "Reading: %s\n\n", run.current_position.file_name);
 }
 
-void option(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+void option(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     if (!select_option(run, operands->text)) report_warning(run, "Option not recognized");
 }
 
-void used(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+void used(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 32)) return;
     if (set_switch(run, operands->text, Option::USEDYES, Option::USEDON)) {
         if (count > 1) report_warning(run, "Incorrect number of parameters");
@@ -127,38 +130,38 @@ void used(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands)
     }
 }
 
-void xref(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+void xref(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     if (!set_switch(run, operands->text, Option::XREFYES, Option::XREFON)) report_warning(run, "Option not recognized");
 }
 
-void if_defined(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+void if_defined(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
     condition_if(run, count, operands, false);
 }
-void if_undefined(Run& run, std::uint16_t, std::uint16_t count, const Operand* operands) {
+void if_undefined(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
     condition_if(run, count, operands, true);
 }
-void else_condition(Run& run, std::uint16_t, std::uint16_t count, const Operand*) { condition_else(run, count); }
-void end_condition(Run& run, std::uint16_t, std::uint16_t count, const Operand*) { condition_endif(run, count); }
+void else_condition(Run& run, std::uint16_t, std::uint32_t count, const Operand*) { condition_else(run, count); }
+void end_condition(Run& run, std::uint16_t, std::uint32_t count, const Operand*) { condition_endif(run, count); }
 
 // The bytes a queued statement occupies; checked before the counter moves past them.
-std::int32_t statement_size(Run& run, std::uint16_t keyword, std::uint16_t count, const Operand* operands) {
+std::int32_t statement_size(Run& run, std::uint16_t keyword, std::uint32_t count, const Operand* operands) {
     switch (keyword) {
         case DA:
             check_operand_count(run, count, 1, 1);
             return operands != nullptr ? static_cast<std::int32_t>(std::strlen(operands->text)) : 0;
         case DB:
             check_operand_count(run, count, 1, 32);
-            return count;
+            return static_cast<std::int32_t>(count);
         case DW:
             check_operand_count(run, count, 1, 32);
-            return 2 * count;
+            return static_cast<std::int32_t>(2 * count);
         default:
             return 2;
     }
 }
 
-void queue_statement(Run& run, std::uint16_t keyword, std::uint16_t count, const Operand* operands) {
+void queue_statement(Run& run, std::uint16_t keyword, std::uint32_t count, const Operand* operands) {
     Statement* statement =
         pool_new(run.pool, Statement{run.current_position, keyword, count, operands, nullptr});
     if (run.statement_tail != nullptr)

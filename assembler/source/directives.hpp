@@ -12,7 +12,7 @@ namespace tarnel {
 struct Run;
 
 struct DirectiveAction {
-    void (*act)(Run& run, std::uint16_t keyword, std::uint16_t count, const Operand* operands);
+    void (*act)(Run& run, std::uint16_t keyword, std::uint32_t count, const Operand* operands);
     bool is_condition;  // condition directives act also while skipping
 };
 

@@ -6,7 +6,7 @@
 namespace tarnel {
 
 struct SourcePosition {
-    std::uint16_t line_number = 0;   // 0: no position
+    std::uint32_t line_number = 0;   // 0: no position
     const char* file_name = "";      // shared by every position of one reading of a file
     const char* line_text = "";      // the stored line, control characters blanked
     std::uint8_t xref_flag = 0;      // 0xFF: references made from this line are recorded

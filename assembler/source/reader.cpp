@@ -1,6 +1,12 @@
 #include "source/reader.hpp"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <stdio.h>
 
 #include "driver/checked_output.hpp"
 #include "driver/diagnostics.hpp"
@@ -13,25 +19,48 @@
 namespace tarnel {
 namespace {
 
-constexpr std::uint16_t line_room = 256;
 constexpr const char end_of_file_line[] = "; End of file";
 
-char* reserve_line(Run& run) {
-    auto* line = reinterpret_cast<char*>(pool_reserve(&run.pool, line_room));
-    line[0] = '\0';
-    run.current_position.line_text = line;
-    return line;
+// The buffer getline() grows to hold the longest line met so far.
+struct LineBuffer {
+    char* data = nullptr;
+    std::size_t capacity = 0;
+    ~LineBuffer() { std::free(data); }
+};
+
+// Reads one physical line whole; false at the end of the file. A read error, also one that cuts
+// a line short, is fatal: the complete lines before it have been assembled.
+bool read_line(const char* name, std::FILE* file, LineBuffer& buffer, std::string_view& line) {
+    errno = 0;
+    const ssize_t length = ::getline(&buffer.data, &buffer.capacity, file);
+    const int reason = errno;
+    if (length > 0 && (buffer.data[length - 1] == '\n' || std::ferror(file) == 0)) {
+        line = {buffer.data, static_cast<std::size_t>(length)};
+        return true;
+    }
+    if (reason == ENOMEM) throw std::bad_alloc();
+    if (std::ferror(file) != 0) fatal_file_error(source_read_failed, name, reason);
+    return false;
 }
 
-// Blanks the control characters and returns the length, in the one pass over the line.
-std::size_t blank_control_characters(char* line) {
-    const std::size_t length = std::strlen(line);
+// The line's text ends at a NUL byte; control characters, its newline among them, become blanks.
+const char* store_line(Run& run, std::string_view line) {
+    const std::size_t length = std::min(line.size(), std::strlen(line.data()));
+    char* text = nullptr;
+    if (length + 1 + StringPool::link_size <= run.pool.block_size) {
+        text = reinterpret_cast<char*>(pool_reserve(&run.pool, static_cast<std::uint16_t>(length + 1)));
+        pool_commit(&run.pool, static_cast<std::uint16_t>(length + 1));
+    } else {
+        run.long_lines.push_back(std::make_unique<char[]>(length + 1));
+        text = run.long_lines.back().get();
+    }
     // A counted loop without branches, which the compiler can vectorise.
     for (std::size_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
-        line[i] = static_cast<char>(c < ' ' || c == 0x7F ? ' ' : c);
+        text[i] = static_cast<char>(c < ' ' || c == 0x7F ? ' ' : c);
     }
-    return length;
+    text[length] = '\0';
+    return text;
 }
 
 void drop_rest_of_line(const char*& cursor) { cursor += std::strlen(cursor); }
@@ -44,20 +73,20 @@ std::int32_t read_source_file(Run& run, const char* name) {
     const int depth_at_start = run.conditions.depth();
 
     SourcePosition& position = run.current_position;
-    char* line = reserve_line(run);
     position.file_name = name;
     position.line_number = 1;
-    while (std::fgets(line, line_room, run.source_file) != nullptr) {
-        // Blanking keeps the length (the NUL that ends the text is not touched), so it may come first.
-        pool_commit(&run.pool, static_cast<std::uint16_t>(blank_control_characters(line) + 1));
+    position.line_text = "";
+    LineBuffer buffer;
+    std::string_view line;
+    while (read_line(name, run.source_file, buffer, line)) {
+        position.line_text = store_line(run, line);
         position.xref_flag = option_on(run, Option::XREFON) ? 0xFF : 0x00;
-        const char* cursor = line;
+        const char* cursor = position.line_text;
         process_line(run, cursor);
-        line = reserve_line(run);
         ++position.line_number;
+        position.line_text = "";
     }
-    std::memcpy(line, end_of_file_line, sizeof end_of_file_line);
-    pool_commit(&run.pool, sizeof end_of_file_line);
+    position.line_text = end_of_file_line;
 
     if (run.conditions.depth() != depth_at_start) report_warning(run, "Unbalanced condition matching in file");
     run.source_owner.reset();
@@ -66,7 +95,6 @@ std::int32_t read_source_file(Run& run, const char* name) {
     position = blank_position;
     return final_location;
 }
-
 void process_line(Run& run, const char*& cursor) {
     run.last_defined_symbol = nullptr;
     FieldBuffer field_buffer;

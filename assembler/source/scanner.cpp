@@ -71,10 +71,10 @@ std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_
     return {buffer.data(), length};
 }
 
-std::uint16_t split_operands(Run& run, const char*& cursor, Operand*& list) {
+std::uint32_t split_operands(Run& run, const char*& cursor, Operand*& list) {
     list = nullptr;
     Operand** tail = &list;
-    std::uint16_t count = 0;
+    std::uint32_t count = 0;
     FieldBuffer buffer;
     while (*cursor != '\0') {
         const std::string_view field = scan_field(buffer, cursor, false);
@@ -88,7 +88,7 @@ std::uint16_t split_operands(Run& run, const char*& cursor, Operand*& list) {
     return count;
 }
 
-bool check_operand_count(Run& run, std::uint16_t count, std::uint16_t min, std::uint16_t max) {
+bool check_operand_count(Run& run, std::uint32_t count, std::uint32_t min, std::uint32_t max) {
     if (count < min || count > max) report_warning(run, "Incorrect number of parameters");
     return count >= min;
 }

@@ -15,7 +15,7 @@ struct Operand {
 struct Statement {
     SourcePosition position;          // its location is the statement's address
     std::uint16_t keyword = 0;        // row of the mnemonic table
-    std::uint16_t operand_count = 0;  // as found, even when out of the keyword's range
+    std::uint32_t operand_count = 0;  // as found, even when out of the keyword's range
     const Operand* operands = nullptr;
     Statement* next = nullptr;
 };

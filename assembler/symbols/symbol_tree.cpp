@@ -5,6 +5,7 @@
 
 #include "driver/diagnostics.hpp"
 #include "driver/run.hpp"
+#include "symbols/spot_evaluation.hpp"
 
 namespace tarnel {
 namespace {
@@ -88,8 +89,16 @@ bool lookup_symbol(Run& run, std::string_view name, const SymbolTree& tree, cons
     if (symbol == nullptr) return false;
     value = symbol->value;
     if (position != nullptr && position->xref_flag != 0) add_symbol_reference(run, position, symbol->references);
-    if (symbol->pending_text != nullptr && run.pending_lookups != nullptr) run.pending_lookups->push_back(symbol);
-    return symbol->pending_text == nullptr;
+    if (symbol->pending_text == nullptr) return true;
+    if (run.pending_lookups != nullptr) run.pending_lookups->push_back(symbol);
+    if (SpotValues* spot = run.spot_values) {
+        if (const auto known = spot->values.find(symbol); known != spot->values.end()) {
+            value = known->second;
+            return true;
+        }
+        if (!spot->failed.contains(symbol)) spot->missing.push_back(symbol);
+    }
+    return false;
 }
 
 void add_symbol_reference(Run& run, const SourcePosition* position, SymbolReference*& list) {

@@ -118,7 +118,7 @@ def tarnel_console_on_full_device(scratch, tarnel, zelmor):
 
 def tarnel_standard_output_on_full_device(scratch, tarnel, zelmor):
     # The listing on standard output is buffered; the failure shows when it is flushed at the
-    # end, after the target has been written and closed.
+    # end, and the target, which would be moved into place after it, is not written.
     scratch.write("game.trn", b"        CLS\n")
     with open("/dev/full", "wb") as full:
         result = scratch.run(tarnel, ["game", "game.trn", "-"], stdout=full)
@@ -126,7 +126,7 @@ def tarnel_standard_output_on_full_device(scratch, tarnel, zelmor):
     scratch.expect("console", (tarnel_names("game", "game.trn", "stdout") +
                                "Reading: game.trn\n\nDone reading\n\nTotal number of warnings: 0\n" +
                                tarnel_fatal("File or pipe output failed")).encode(), result.stderr)
-    scratch.expect_file("game", hp48_object(bytes([0x00, 0xE0])))
+    scratch.expect_file("game", None)
 
 
 def tarnel_unreadable_files(scratch, tarnel, zelmor):
@@ -139,14 +139,15 @@ def tarnel_unreadable_files(scratch, tarnel, zelmor):
     scratch.expect("unreadable source: status", 1, result.returncode)
     scratch.expect("unreadable source: console",
                    (f"{TARNEL_BANNER}\n\nTargetFile: game\nSourceFile: game.trn\n" +
-                    tarnel_fatal("No source file found")).encode(), result.stderr)
-    scratch.expect_file("game", b"")
+                    tarnel_fatal("No source file found", "File: game.trn: Permission denied\n")).encode(),
+                   result.stderr)
+    scratch.expect_file("game", None)
     scratch.expect_file("game.lst", None)
 
     scratch.write("main.trn", b"        CLS\n        INCLUDE GAME.TRN\n")
     result = scratch.run(tarnel, ["main"])
     head = tarnel_names("main", "main.trn", "main.lst") + "Reading: main.trn\n\n"
-    context = "Current file main.trn line 2\n        INCLUDE GAME.TRN \n"
+    context = "File: game.trn: Permission denied\nCurrent file main.trn line 2\n        INCLUDE GAME.TRN \n"
     scratch.expect("unreadable include: status", 1, result.returncode)
     scratch.expect("unreadable include: console",
                    (head + tarnel_fatal("No source file found", context)).encode(), result.stderr)

@@ -23,6 +23,7 @@ struct CodegenHarness {
     static constexpr const char* file_name = "T.trn";
 
     std::FILE* console = std::tmpfile();
+    OwnedFile listing{std::tmpfile()};
     Run run{Streams{console, nullptr, nullptr}};
 
     // The user symbols LIMIT = 7 and COUNT = 3, defined without a source line.
@@ -51,8 +52,7 @@ inline std::string_view trimmed(std::string_view text) {
 }  // namespace detail
 
 inline CodegenHarness::CodegenHarness(bool user_symbols) {
-    run.list_owner.reset(std::tmpfile());
-    run.list_file = run.list_owner.get();
+    run.list_file = listing.get();
     build_keyword_tree(run, MnemonicTable, 0, MnemonicTable.size() - 1, run.mnemonic_tree);
     build_keyword_tree(run, RegisterTable, 0, RegisterTable.size() - 1, run.register_tree);
     define_option_symbols(run);

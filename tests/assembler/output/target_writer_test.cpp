@@ -48,11 +48,11 @@ struct TargetHarness {
                         ("tarnel_target_" + std::to_string(getpid()) + "_" + std::to_string(++serial)))
                            .string();
         run.target_name = created_name;
-        run.target_file.reset(std::fopen(created_name.c_str(), "w+b"));
+        run.target_output = toolchain::ReplacingOutput(created_name, "w+b");
         define_option_symbols(run);
     }
     ~TargetHarness() {
-        run.target_file.reset();
+        run.target_output.discard();
         std::filesystem::remove(created_name);
         std::fclose(console);
     }
@@ -70,7 +70,7 @@ struct TargetHarness {
         for (std::size_t i = 0; i < program.size(); ++i)
             run.image.at(program_start + static_cast<std::int32_t>(i)) = static_cast<std::uint8_t>(program[i]);
         write_target_file(run, program_start, program_start + static_cast<std::int32_t>(program.size()));
-        std::fflush(run.target_file.get());
+        EXPECT_TRUE(run.target_output.commit());
         std::ifstream file(run.target_name, std::ios::binary);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
@@ -168,16 +168,9 @@ TEST(TargetWriter, FailuresAreFatal) {
         return "no fatal error";
     };
 
-    // A text form that cannot reopen its target.
-    TargetHarness unreachable;
-    unreachable.run.target_name = "/nonexistent-directory/target";
-    unreachable.select(Form::ascii_transfer);
-    EXPECT_EQ(fatal_message([&] { write_target_file(unreachable.run, program_start, program_start); }),
-              "Unable to open file");
-
     // A binary form whose stream refuses the header.
     TargetHarness fresh;
-    fresh.run.target_file.reset(std::fopen(fresh.run.target_name.c_str(), "rb"));
+    fresh.run.target_output = toolchain::ReplacingOutput("/dev/null", "rb");
     fresh.select(Form::binary_object);
     EXPECT_EQ(fatal_message([&] { write_target_file(fresh.run, program_start, program_start); }),
               "File or pipe output failed");

@@ -1,0 +1,55 @@
+#include "common/temporary_files.hpp"
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+namespace toolchain {
+namespace {
+
+// A handler may only read what is published atomically; the names are copies it owns.
+constexpr std::size_t slot_count = 8;
+std::array<std::atomic<char*>, slot_count> registered{};
+
+constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
+
+extern "C" void remove_and_die(int signal_number) {
+    for (std::atomic<char*>& slot : registered)
+        if (char* path = slot.exchange(nullptr)) ::unlink(path);
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+}  // namespace
+
+void install_temporary_file_cleanup() {
+    for (const int signal_number : cleanup_signals) {
+        struct sigaction previous {};
+        if (::sigaction(signal_number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = remove_and_die;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal_number, &action, nullptr);
+    }
+}
+
+int register_temporary_file(const std::string& path) {
+    for (std::size_t i = 0; i < slot_count; ++i) {
+        if (registered[i].load() != nullptr) continue;
+        char* copy = new char[path.size() + 1];
+        std::memcpy(copy, path.c_str(), path.size() + 1);
+        char* expected = nullptr;
+        if (registered[i].compare_exchange_strong(expected, copy)) return static_cast<int>(i);
+        delete[] copy;
+    }
+    return -1;
+}
+
+void unregister_temporary_file(int slot) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= slot_count) return;
+    delete[] registered[static_cast<std::size_t>(slot)].exchange(nullptr);
+}
+
+}  // namespace toolchain

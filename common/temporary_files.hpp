@@ -1,0 +1,18 @@
+// The temporary files a run has not moved into place yet, removed when the process is ended by
+// a signal, so that an interrupted run leaves every destination as it was.
+#pragma once
+
+#include <string>
+
+namespace toolchain {
+
+// Removes the registered files on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ, then
+// ends the process by the same signal. A signal the caller's parent ignores stays ignored.
+void install_temporary_file_cleanup();
+
+// A registration lives as long as the file may exist. The slot number is -1 when every slot is
+// taken, in which case only the file's owner removes it.
+int register_temporary_file(const std::string& path);
+void unregister_temporary_file(int slot);
+
+}  // namespace toolchain
