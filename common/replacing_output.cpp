@@ -43,14 +43,16 @@ ReplacingOutput::ReplacingOutput(const std::string& destination, const char* mod
         return;
     }
 
-    std::string pattern = temporary_pattern(path);
-    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    // Everything that allocates comes before the file is made, so that nothing can leave it behind.
+    final_path_ = path;
+    temporary_path_ = temporary_pattern(path);
+    const int descriptor = ::mkostemp(temporary_path_.data(), O_CLOEXEC);
     if (descriptor < 0) {
         error_ = errno;
+        final_path_.clear();
+        temporary_path_.clear();
         return;
     }
-    temporary_path_ = pattern;
-    final_path_ = path;
     cleanup_slot_ = register_temporary_file(temporary_path_);
     ::fchmod(descriptor, exists ? (status.st_mode & 07777) : new_file_mode());
     stream_ = ::fdopen(descriptor, mode);

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -35,21 +36,22 @@ void install_temporary_file_cleanup() {
     }
 }
 
-int register_temporary_file(const std::string& path) {
+int register_temporary_file(const std::string& path) noexcept {
     for (std::size_t i = 0; i < slot_count; ++i) {
         if (registered[i].load() != nullptr) continue;
-        char* copy = new char[path.size() + 1];
+        auto* copy = static_cast<char*>(std::malloc(path.size() + 1));
+        if (copy == nullptr) return -1;
         std::memcpy(copy, path.c_str(), path.size() + 1);
         char* expected = nullptr;
         if (registered[i].compare_exchange_strong(expected, copy)) return static_cast<int>(i);
-        delete[] copy;
+        std::free(copy);
     }
     return -1;
 }
 
-void unregister_temporary_file(int slot) {
+void unregister_temporary_file(int slot) noexcept {
     if (slot < 0 || static_cast<std::size_t>(slot) >= slot_count) return;
-    delete[] registered[static_cast<std::size_t>(slot)].exchange(nullptr);
+    std::free(registered[static_cast<std::size_t>(slot)].exchange(nullptr));
 }
 
 }  // namespace toolchain

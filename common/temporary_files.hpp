@@ -12,7 +12,7 @@ void install_temporary_file_cleanup();
 
 // A registration lives as long as the file may exist. The slot number is -1 when every slot is
 // taken, in which case only the file's owner removes it.
-int register_temporary_file(const std::string& path);
-void unregister_temporary_file(int slot);
+int register_temporary_file(const std::string& path) noexcept;
+void unregister_temporary_file(int slot) noexcept;
 
 }  // namespace toolchain

@@ -9,11 +9,16 @@
 namespace tarnel {
 namespace {
 
+// 78 dashes; a constant, so that a run can report running out of memory before it has any.
+constexpr const char separator_line[] =
+    "------------------------------------------------------------------------------";
+static_assert(sizeof separator_line == 79);
+
 // The writes of a diagnostic are not checked, so a failing stream cannot loop back here.
 void write_blocks(const Run& run, std::FILE* stream, bool fatal, bool bell, std::string_view message,
                   const FileConcerned* file) {
     if (bell) std::fputc('\a', stream);
-    std::fprintf(stream, "%s\n%s%.*s\n", run.separator_line.c_str(), fatal ? "Fatal error: " : "Warning: ",
+    std::fprintf(stream, "%s\n%s%.*s\n", separator_line, fatal ? "Fatal error: " : "Warning: ",
                  static_cast<int>(message.size()), message.data());
     if (file != nullptr) {
         std::fprintf(stream, "File: %.*s", static_cast<int>(file->name.size()), file->name.data());
@@ -30,7 +35,7 @@ void write_blocks(const Run& run, std::FILE* stream, bool fatal, bool bell, std:
     if (const Symbol* symbol = run.current_symbol)
         std::fprintf(stream, "Symbol %s file %s line %u\n%s\n", symbol->name, symbol->position.file_name,
                      unsigned{symbol->position.line_number}, symbol->position.line_text);
-    std::fprintf(stream, "%s\n", run.separator_line.c_str());
+    std::fprintf(stream, "%s\n", separator_line);
 }
 
 }  // namespace

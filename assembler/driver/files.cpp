@@ -26,11 +26,16 @@ OwnedFile open_source_file(const char* name, int& reason) {
     return file;
 }
 
-void check_not_an_output(const Run& run, std::FILE* input) {
+void check_not_an_output(Run& run, std::FILE* input) {
     const auto identity = toolchain::identity_of(input);
     if (!identity) return;
     if (identity == run.target_identity) fatal_file_error(output_is_input, run.target_name);
-    if (identity == run.list_identity) fatal_file_error(output_is_input, run.list_name);
+    if (identity != run.list_identity) return;
+    if (run.list_output) {
+        run.list_output.discard();
+        run.list_file = nullptr;
+    }
+    fatal_file_error(output_is_input, run.list_name);
 }
 
 }  // namespace tarnel

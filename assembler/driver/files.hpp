@@ -11,8 +11,9 @@ namespace tarnel {
 // (reason EISDIR). On failure reason holds the errno value.
 OwnedFile open_source_file(const char* name, int& reason);
 
-// Fatal "Output file is an input file" when the input stream is the target or the listing the
-// run writes; output names the destination concerned as given.
-void check_not_an_output(const Run& run, std::FILE* input);
+// Fatal "Output file is an input file", naming the destination as given, when the input stream
+// is the target or the listing the run writes. A listing found to be an input is dropped, so
+// that it cannot be moved over the file it was read from.
+void check_not_an_output(Run& run, std::FILE* input);
 
 }  // namespace tarnel

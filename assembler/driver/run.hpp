@@ -57,7 +57,6 @@ struct Run {
     std::optional<toolchain::FileIdentity> target_identity;
     std::optional<toolchain::FileIdentity> list_identity;
 
-    std::string separator_line = std::string(78, '-');
     std::uint32_t warning_count = 0;
     SourcePosition current_position{0, "", "", 0, 0x200};
     const SourcePosition* associated_position = nullptr;

@@ -8,13 +8,15 @@ A case is a folder holding the sources and these files:
   expected.console   the exact standard error output
   expected.listing   the exact listing (the list file, or standard output for the list name "-");
                      when absent, no list file may exist
-  expected.target    the exact target bytes; when absent, no target file may exist
+  expected.target    the exact target bytes; when absent, no target file may exist (a target
+                     name that is one of the case's own files must leave it as it was)
   expected.status    the exit status (default 0)
   generate.py        optional: run in the scratch folder before the assembler, to write inputs
                      too large to keep in the repository
 
 The case runs in a scratch copy of its folder; mismatches are shown as a unified diff
-(a hex dump for the target). The environment variable TOOL_WRAPPER, when set, is a command
+(a hex dump for the target). Whatever the case, every file of the case folder that is not an
+output must be left byte for byte as it was, and no temporary file may be left behind. The environment variable TOOL_WRAPPER, when set, is a command
 that the assembler runs under (for example valgrind with its options).
 """
 import difflib
@@ -77,6 +79,8 @@ def main():
                         ignore=shutil.ignore_patterns("expected.*", "args", "stdin", "generate.py"))
         if os.path.exists(expected("generate.py")):
             subprocess.run([sys.executable, expected("generate.py")], cwd=work, check=True)
+        inputs = {name: read_bytes(os.path.join(work, name)) for name in os.listdir(work)
+                  if os.path.isfile(os.path.join(work, name))}
         wrapper = shlex.split(os.environ.get("TOOL_WRAPPER", ""))
         result = subprocess.run(wrapper + [tarnel] + arguments, cwd=work, input=stdin,
                                 capture_output=True, env={**os.environ, "LC_ALL": "C"},
@@ -106,7 +110,7 @@ def main():
                     failures.append(f"listing {list_path} was not written")
                 elif actual_listing != want:
                     failures.append(text_diff("listing", want, actual_listing))
-            elif os.path.exists(path) and not list_path.startswith("/dev/"):
+            elif os.path.exists(path) and not list_path.startswith("/dev/") and list_path not in inputs:
                 failures.append(f"listing {list_path} should not exist")
 
         if arguments:
@@ -118,8 +122,23 @@ def main():
                     failures.append(f"target {arguments[0]} was not written")
                 elif actual_target != want:
                     failures.append(hex_diff("target", want, actual_target))
-            elif os.path.isfile(target_path):
+            elif os.path.isfile(target_path) and arguments[0] not in inputs:
                 failures.append(f"target {arguments[0]} should not exist")
+
+        checked_outputs = set()
+        if arguments and os.path.exists(expected("expected.target")):
+            checked_outputs.add(arguments[0])
+        if list_path is not None and has_listing:
+            checked_outputs.add(list_path)
+        for name, data in inputs.items():
+            path = os.path.join(work, name)
+            if name in checked_outputs:
+                continue
+            if not os.path.isfile(path) or read_bytes(path) != data:
+                failures.append(f"input {name} was changed")
+        leftovers = [name for name in os.listdir(work) if name.startswith(".") and name not in inputs]
+        if leftovers:
+            failures.append("temporary files left behind: " + " ".join(sorted(leftovers)))
 
     if failures:
         print(f"case {os.path.basename(case_dir)} failed:")

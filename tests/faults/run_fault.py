@@ -250,14 +250,15 @@ CASES = {
 }
 
 
-def main():
+def main(cases=None):
+    cases = CASES if cases is None else cases
     if len(sys.argv) == 2 and sys.argv[1] == "--list":
-        print("\n".join(CASES))
+        print("\n".join(cases))
         return
     tarnel, zelmor, case = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
         scratch = Scratch(folder)
-        CASES[case](scratch, tarnel, zelmor)
+        cases[case](scratch, tarnel, zelmor)
     if scratch.failures:
         print(f"fault case {case} failed:")
         print("\n".join(scratch.failures))
