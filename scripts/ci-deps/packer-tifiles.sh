@@ -7,8 +7,12 @@ if pkg-config --exists tifiles2 2>/dev/null; then
   exit 0
 fi
 
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
-if ! apt-get install -y --no-install-recommends libtifiles-dev pkg-config; then
-  apt-get update
-  apt-get install -y --no-install-recommends libtifiles-dev pkg-config
+if ! "${sudo[@]}" apt-get install -y --no-install-recommends libtifiles-dev pkg-config; then
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" apt-get install -y --no-install-recommends libtifiles-dev pkg-config
 fi

@@ -8,9 +8,13 @@ if command -v clang++ >/dev/null && command -v valgrind >/dev/null &&
   exit 0
 fi
 
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
 packages=(clang libclang-rt-dev valgrind)
-if ! apt-get install -y --no-install-recommends "${packages[@]}"; then
-  apt-get update
-  apt-get install -y --no-install-recommends "${packages[@]}"
+if ! "${sudo[@]}" apt-get install -y --no-install-recommends "${packages[@]}"; then
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" apt-get install -y --no-install-recommends "${packages[@]}"
 fi

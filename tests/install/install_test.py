@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Installs the build into a staging prefix and runs the installed programs on the examples.
 
-    install_test.py CMAKE BUILD_DIR STAGING_DIR EXAMPLES_DIR BINDIR MANDIR
+    install_test.py CMAKE BUILD_DIR STAGING_DIR EXAMPLES_DIR BINDIR MANDIR DOCS_DIR
 
-BINDIR and MANDIR are the install directories relative to the prefix. The examples are copied
+BINDIR and MANDIR are the install directories relative to the prefix. The man pages are installed
+gzip-compressed (NAME.1.gz) and must give back the pages in DOCS_DIR. The examples are copied
 into a scratch directory first: the assembler writes its target and listing beside the source,
 and the packer appends its address table to the code file.
 """
 
+import gzip
 import shutil
 import subprocess
 import sys
@@ -24,15 +26,21 @@ def run(command, cwd=None):
 
 
 def main():
-    cmake, build_dir, staging, examples, bindir, mandir = sys.argv[1:]
+    cmake, build_dir, staging, examples, bindir, mandir, docs = sys.argv[1:]
     staging = Path(staging)
     examples = Path(examples)
     shutil.rmtree(staging, ignore_errors=True)
     run([cmake, "--install", build_dir, "--prefix", staging])
 
+    man1 = staging / mandir / "man1"
     for page in ("tarnel.1", "zelmor.1"):
-        if not (staging / mandir / "man1" / page).is_file():
-            sys.exit(f"man page {page} not installed in {staging / mandir / 'man1'}")
+        installed = man1 / f"{page}.gz"
+        if not installed.is_file():
+            sys.exit(f"man page {page}.gz not installed in {man1}")
+        if (man1 / page).exists():
+            sys.exit(f"man page {page} installed uncompressed beside {page}.gz")
+        if gzip.decompress(installed.read_bytes()) != (Path(docs) / page).read_bytes():
+            sys.exit(f"{installed} does not decompress to {Path(docs) / page}")
 
     with tempfile.TemporaryDirectory() as scratch:
         scratch = Path(scratch)
