@@ -14,6 +14,35 @@ constexpr const char separator_line[] =
     "------------------------------------------------------------------------------";
 static_assert(sizeof separator_line == 79);
 
+void write_file_concerned(std::FILE* stream, const FileConcerned& file) {
+    std::fprintf(stream, "%.*s", static_cast<int>(file.name.size()), file.name.data());
+    if (file.reason != 0) std::fprintf(stream, ": %s", std::strerror(file.reason));
+}
+
+// The most specific position the block form would show, or none.
+const SourcePosition* diagnostic_position(const Run& run) {
+    if (run.associated_position != nullptr && run.associated_position->line_number != 0)
+        return run.associated_position;
+    if (run.current_position.line_number != 0) return &run.current_position;
+    if (run.current_symbol != nullptr && run.current_symbol->position.line_number != 0)
+        return &run.current_symbol->position;
+    return nullptr;
+}
+
+// FILE:LINE: warning: MESSAGE, the form editors jump to.
+void write_line(const Run& run, std::FILE* stream, bool fatal, std::string_view message, const FileConcerned* file) {
+    if (const SourcePosition* position = diagnostic_position(run))
+        std::fprintf(stream, "%s:%u: ", position->file_name, unsigned{position->line_number});
+    else
+        std::fputs("tarnel: ", stream);
+    std::fprintf(stream, "%s: %.*s", fatal ? "error" : "warning", static_cast<int>(message.size()), message.data());
+    if (file != nullptr) {
+        std::fputs(": ", stream);
+        write_file_concerned(stream, *file);
+    }
+    std::fputc('\n', stream);
+}
+
 // The writes of a diagnostic are not checked, so a failing stream cannot loop back here.
 void write_blocks(const Run& run, std::FILE* stream, bool fatal, bool bell, std::string_view message,
                   const FileConcerned* file) {
@@ -21,8 +50,8 @@ void write_blocks(const Run& run, std::FILE* stream, bool fatal, bool bell, std:
     std::fprintf(stream, "%s\n%s%.*s\n", separator_line, fatal ? "Fatal error: " : "Warning: ",
                  static_cast<int>(message.size()), message.data());
     if (file != nullptr) {
-        std::fprintf(stream, "File: %.*s", static_cast<int>(file->name.size()), file->name.data());
-        if (file->reason != 0) std::fprintf(stream, ": %s", std::strerror(file->reason));
+        std::fputs("File: ", stream);
+        write_file_concerned(stream, *file);
         std::fputc('\n', stream);
     }
     const SourcePosition& current = run.current_position;
@@ -41,7 +70,10 @@ void write_blocks(const Run& run, std::FILE* stream, bool fatal, bool bell, std:
 }  // namespace
 
 void report_diagnostic(Run& run, bool fatal, std::string_view message, const FileConcerned* file) {
-    write_blocks(run, run.streams.console, fatal, fatal, message, file);
+    if (run.gnu_diagnostics)
+        write_line(run, run.streams.console, fatal, message, file);
+    else
+        write_blocks(run, run.streams.console, fatal, fatal, message, file);
     if (run.list_file != nullptr) write_blocks(run, run.list_file, fatal, false, message, file);
     if (!fatal) ++run.warning_count;
 }

@@ -6,17 +6,22 @@
 namespace tarnel {
 
 struct FatalError {
-    const char* message;
+    std::string message;
     // The file an error about a file concerns, and the system's reason (0: none).
     std::string file_name{};
     int reason = 0;
     bool names_file = false;
+    bool shows_usage = false;  // the command line was not understood
 };
 
-[[noreturn]] inline void fatal_error(const char* message) { throw FatalError{message}; }
+[[noreturn]] inline void fatal_error(std::string message) { throw FatalError{std::move(message)}; }
 
 [[noreturn]] inline void fatal_file_error(const char* message, std::string file_name, int reason = 0) {
     throw FatalError{message, std::move(file_name), reason, true};
+}
+
+[[noreturn]] inline void usage_error(std::string message) {
+    throw FatalError{std::move(message), {}, 0, false, true};
 }
 
 inline constexpr const char* output_failed = "File or pipe output failed";

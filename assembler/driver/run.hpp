@@ -58,6 +58,7 @@ struct Run {
     std::optional<toolchain::FileIdentity> list_identity;
 
     std::uint32_t warning_count = 0;
+    bool gnu_diagnostics = false;  // one line per diagnostic on the console
     SourcePosition current_position{0, "", "", 0, 0x200};
     const SourcePosition* associated_position = nullptr;
     const Symbol* current_symbol = nullptr;

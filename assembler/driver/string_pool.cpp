@@ -11,7 +11,7 @@ constexpr const char* allocation_mismatch = "Internal memory allocation mismatch
 
 std::byte* obtain_block(StringPool& pool) {
     std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[pool.block_size]);
-    if (!block) fatal_error("Unable to allocate more memory");
+    if (!block) fatal_error(out_of_memory);
     pool.blocks.push_back(std::move(block));
     return pool.blocks.back().get();
 }

@@ -3,7 +3,9 @@
 expected files.
 
 A case is a folder holding the sources and these files:
-  args               the command-line arguments, blank-separated (default: "test")
+  args               the command-line arguments, blank-separated (default: "test"); options
+                     come before the target as the assembler reads them
+  expected.stdout    the exact standard output, for the runs that write no listing there
   stdin              fed to standard input (default: nothing)
   expected.console   the exact standard error output
   expected.listing   the exact listing (the list file, or standard output for the list name "-");
@@ -53,6 +55,19 @@ def hex_diff(name, expected, actual):
     return "".join(lines)
 
 
+def operands(arguments):
+    """The arguments from the target on, past the options before it."""
+    index = 0
+    while index < len(arguments):
+        argument = arguments[index]
+        if argument == "--":
+            return arguments[index + 1:]
+        if not argument.startswith("-") or argument == "-":
+            break
+        index += 2 if argument in ("-D", "--define", "-U", "--undefine") else 1
+    return arguments[index:]
+
+
 def listing_name(arguments):
     target = arguments[0]
     name = arguments[2] if len(arguments) > 2 else target + ".lst"
@@ -92,16 +107,20 @@ def main():
         if result.stderr != console:
             failures.append(text_diff("console", console, result.stderr))
 
+        arguments = operands(arguments)
         list_path = listing_name(arguments) if arguments else None
         has_listing = os.path.exists(expected("expected.listing"))
-        if list_path is None:
+        has_stdout = os.path.exists(expected("expected.stdout"))
+        if list_path is None and not has_stdout:
             actual_listing = result.stdout
             want = read_bytes(expected("expected.listing")) if has_listing else b""
             if actual_listing != want:
                 failures.append(text_diff("listing (standard output)", want, actual_listing))
         else:
-            if result.stdout:
-                failures.append("standard output should be empty:\n" + result.stdout.decode("latin-1"))
+            want = read_bytes(expected("expected.stdout")) if has_stdout else b""
+            if result.stdout != want:
+                failures.append(text_diff("standard output", want, result.stdout))
+        if list_path is not None:
             path = os.path.join(work, list_path)
             if has_listing:
                 want = read_bytes(expected("expected.listing"))
@@ -136,9 +155,11 @@ def main():
                 continue
             if not os.path.isfile(path) or read_bytes(path) != data:
                 failures.append(f"input {name} was changed")
-        leftovers = [name for name in os.listdir(work) if name.startswith(".") and name not in inputs]
+        outputs = {arguments[0], list_path} if arguments else set()
+        leftovers = [name for name in os.listdir(work)
+                     if name not in inputs and name not in outputs and os.path.isfile(os.path.join(work, name))]
         if leftovers:
-            failures.append("temporary files left behind: " + " ".join(sorted(leftovers)))
+            failures.append("files left behind: " + " ".join(sorted(leftovers)))
 
     if failures:
         print(f"case {os.path.basename(case_dir)} failed:")

@@ -13,7 +13,7 @@ void expect_fatal(const char* message, auto&& action) {
         action();
         ADD_FAILURE() << "expected the fatal error " << message;
     } catch (const FatalError& error) {
-        EXPECT_STREQ(error.message, message);
+        EXPECT_EQ(error.message, message);
     }
 }
 

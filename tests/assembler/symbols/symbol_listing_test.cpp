@@ -114,7 +114,7 @@ TEST_F(SymbolsTest, FailedListingWriteIsFatal) {
         list_symbols(run, run.symbol_tree);
         ADD_FAILURE() << "no fatal error";
     } catch (const FatalError& error) {
-        EXPECT_STREQ(error.message, "File or pipe output failed");
+        EXPECT_EQ(error.message, "File or pipe output failed");
     }
     run.list_file = listing;
     std::fclose(read_only);
