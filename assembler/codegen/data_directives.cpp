@@ -1,40 +1,28 @@
-// DA, DB and DW: fill exactly the bytes that pass one reserved for them.
+// DA, DB and DW: exactly the bytes that pass one reserved for them.
 #include <cstring>
 
-#include "codegen/encoders.hpp"
-#include "codegen/listing_entry.hpp"
+#include "codegen/encoder_kinds.hpp"
 #include "codegen/operands.hpp"
-#include "driver/run.hpp"
 
 namespace tarnel {
 
-void encode_string(Run& run, const Statement& statement) {
+bool encode_string(Run&, const Statement& statement, const KeywordRow&, Bytes& bytes) {
     // Pass one has checked the operand count; only the first operand's text counts.
     const char* text = statement.operands != nullptr ? statement.operands->text : "";
-    const std::int32_t address = statement.position.location;
-    const auto length = static_cast<std::uint16_t>(std::strlen(text));
-    for (std::uint16_t i = 0; i < length; ++i) run.image.at(address + i) = static_cast<std::uint8_t>(text[i]);
-    list_statement(run, address, length, statement);
+    bytes.insert(bytes.end(), text, text + std::strlen(text));
+    return true;
 }
 
-void encode_bytes(Run& run, const Statement& statement) {
-    const std::int32_t address = statement.position.location;
-    std::uint16_t count = 0;
-    for (const Operand* operand = statement.operands; operand != nullptr; operand = operand->next, ++count)
-        run.image.at(address + count) =
-            static_cast<std::uint8_t>(decode_value_operand(run, operand, statement, 0xFF));
-    list_statement(run, address, count, statement);
+bool encode_bytes(Run& run, const Statement& statement, const KeywordRow&, Bytes& bytes) {
+    for (const Operand* operand = statement.operands; operand != nullptr; operand = operand->next)
+        bytes.push_back(static_cast<std::uint8_t>(decode_value_operand(run, operand, statement, 0xFF)));
+    return true;
 }
 
-void encode_words(Run& run, const Statement& statement) {
-    const std::int32_t address = statement.position.location;
-    std::uint16_t count = 0;
-    for (const Operand* operand = statement.operands; operand != nullptr; operand = operand->next, count += 2) {
-        const std::int32_t value = decode_value_operand(run, operand, statement, 0xFFFF);
-        run.image.at(address + count) = static_cast<std::uint8_t>(value >> 8);
-        run.image.at(address + count + 1) = static_cast<std::uint8_t>(value & 0xFF);
-    }
-    list_statement(run, address, count, statement);
+bool encode_words(Run& run, const Statement& statement, const KeywordRow&, Bytes& bytes) {
+    for (const Operand* operand = statement.operands; operand != nullptr; operand = operand->next)
+        put_word(bytes, static_cast<std::uint16_t>(decode_value_operand(run, operand, statement, 0xFFFF)));
+    return true;
 }
 
 }  // namespace tarnel

@@ -1,40 +1,21 @@
-// The encoders of every instruction form and data directive, called by encode_statement.
+// Pass two's encoders: each turns a statement into the bytes it produces, as its keyword's row in
+// the instruction table says. They store nothing and list nothing; pass two does both.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <vector>
 
-#include "driver/options.hpp"
 #include "source/statement.hpp"
 
 namespace tarnel {
 
 struct Run;
 
-void encode_fixed(Run& run, const Statement& statement, std::uint16_t word, std::optional<Option> option);
-void encode_value(Run& run, const Statement& statement, std::uint16_t base, std::int32_t mask,
-                  std::optional<Option> option);
-void encode_register(Run& run, const Statement& statement, std::uint16_t base);
-void encode_register_value(Run& run, const Statement& statement, std::uint16_t base);
-void encode_register_pair(Run& run, const Statement& statement, std::uint16_t base, std::uint16_t minimum);
-void encode_skip_compare(Run& run, const Statement& statement, std::uint16_t register_base,
-                         std::uint16_t value_base);
-void encode_draw(Run& run, const Statement& statement);
+using Bytes = std::vector<std::uint8_t>;
 
-void encode_add(Run& run, const Statement& statement);
-void encode_jump(Run& run, const Statement& statement);
-void encode_load(Run& run, const Statement& statement);
-
-void encode_string(Run& run, const Statement& statement);
-void encode_bytes(Run& run, const Statement& statement);
-void encode_words(Run& run, const Statement& statement);
-
-// An instruction word: base OR register x in the third hex digit OR register y in the second OR low.
-constexpr std::uint16_t compose_word(std::uint16_t base, int x, int y = 0, std::int32_t low = 0) {
-    return static_cast<std::uint16_t>(base | x << 8 | y << 4 | low);
-}
-
-// Stores word high byte first at the statement's address and lists the two bytes.
-void write_word(Run& run, const Statement& statement, std::uint16_t word);
+// Appends the statement's bytes. False when it produces none, because its form cannot be told (SE
+// and SNE with one operand, ADD Vx alone, JP alone) or its keyword has no encoder. Every problem is
+// a warning, and the bytes are completed with substitutes.
+bool encode_statement(Run& run, const Statement& statement, Bytes& bytes);
 
 }  // namespace tarnel

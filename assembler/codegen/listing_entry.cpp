@@ -19,19 +19,19 @@ char* format_number(char* buffer, std::int32_t value, std::uint16_t radix, std::
     return buffer;
 }
 
-void list_statement(Run& run, std::int32_t address, std::uint16_t count, const Statement& statement) {
+void list_statement(Run& run, const Statement& statement, std::span<const std::uint8_t> bytes) {
     char digits[4];
     const SourcePosition& position = statement.position;
     checked_print(run.list_file, "%s\n%s(%u).. %s: ", position.line_text, position.file_name,
-                  unsigned{position.line_number}, format_number(digits, address, 16, 3));
+                  unsigned{position.line_number}, format_number(digits, position.location, 16, 3));
     // The bytes go out in chunks rather than one formatted print each: the same text, far fewer calls.
     constexpr std::size_t chunk_digits = 128;
     char chunk[chunk_digits + 1];  // room for the terminator that format_number adds
     std::size_t length = 0;
-    for (std::uint16_t i = 0; i < count; ++i) {
-        format_number(chunk + length, run.image.at(address + i), 16, 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        format_number(chunk + length, bytes[i], 16, 2);
         length += 2;
-        if (length == chunk_digits || i + 1 == count) {
+        if (length == chunk_digits || i + 1 == bytes.size()) {
             checked_write(run.list_file, chunk, length);
             length = 0;
         }

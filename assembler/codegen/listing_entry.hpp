@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "source/statement.hpp"
 
@@ -12,7 +13,7 @@ struct Run;
 // Exactly width digits and a NUL: leading zeros, only the lowest digits, zeros for values <= 0.
 char* format_number(char* buffer, std::int32_t value, std::uint16_t radix, std::uint16_t width);
 
-// The source line, then "file(line).. ADR: " and count image bytes from address.
-void list_statement(Run& run, std::int32_t address, std::uint16_t count, const Statement& statement);
+// The source line, then "file(line).. ADR: " and the statement's bytes in hexadecimal.
+void list_statement(Run& run, const Statement& statement, std::span<const std::uint8_t> bytes);
 
 }  // namespace tarnel

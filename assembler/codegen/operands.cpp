@@ -4,7 +4,6 @@
 #include "driver/diagnostics.hpp"
 #include "driver/run.hpp"
 #include "symbols/evaluator.hpp"
-#include "symbols/keyword_tables.hpp"
 #include "symbols/symbol_tree.hpp"
 
 namespace tarnel {
@@ -31,10 +30,10 @@ bool check_range(Run& run, std::int32_t value, std::int32_t low, std::int32_t hi
 }
 
 RegisterLookup register_keyword_index(Run& run, const Operand& operand) {
-    RegisterLookup lookup;
     // The blank position records no reference: register keywords have no cross-references.
-    lookup.found = lookup_symbol(run, operand.text, run.register_tree, &blank_position, lookup.index);
-    return lookup;
+    std::int32_t row = 0;
+    const bool found = lookup_symbol(run, operand.text, run.register_tree, &blank_position, row);
+    return {found, static_cast<Register>(row)};
 }
 
 int decode_register_operand(Run& run, const Operand* operand) {
@@ -44,7 +43,7 @@ int decode_register_operand(Run& run, const Operand* operand) {
         report_warning(run, "No register recognized");
         return 0;
     }
-    const std::int32_t number = lookup.index - REG_V0;
+    const int number = register_number(lookup.keyword);
     return check_range(run, number, 0, 15, illegal_register) ? 0 : number;
 }
 

@@ -5,6 +5,7 @@
 
 #include "driver/options.hpp"
 #include "source/statement.hpp"
+#include "symbols/instruction_table.hpp"
 
 namespace tarnel {
 
@@ -12,8 +13,13 @@ struct Run;
 
 struct RegisterLookup {
     bool found = false;
-    std::int32_t index = 0;  // the row of the register keyword table
+    Register keyword = Register::filler;
 };
+
+// V0 to VF as 0 to 15; any other keyword gives a number outside that range.
+constexpr int register_number(Register keyword) {
+    return static_cast<int>(keyword) - static_cast<int>(Register::V0);
+}
 
 inline constexpr const char* illegal_register = "Illegal register specified";
 

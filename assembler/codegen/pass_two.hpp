@@ -1,4 +1,5 @@
-// Pass two: encodes the statement queue into the memory image and writes the listing sections.
+// Pass two: every queued statement through its encoder, its bytes into the memory image and its
+// entry into the INSTRUCTIONS section of the listing.
 #pragma once
 
 #include "source/statement.hpp"
@@ -8,6 +9,5 @@ namespace tarnel {
 struct Run;
 
 void run_pass_two(Run& run, const Statement* statements);
-void encode_statement(Run& run, const Statement& statement);
 
 }  // namespace tarnel

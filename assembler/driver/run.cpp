@@ -14,8 +14,9 @@
 #include "source/directives.hpp"
 #include "source/reader.hpp"
 #include "source/scanner.hpp"
-#include "symbols/keyword_tables.hpp"
+#include "symbols/instruction_table.hpp"
 #include "symbols/resolution.hpp"
+#include "symbols/symbol_listing.hpp"
 #include "symbols/symbol_tree.hpp"
 
 namespace tarnel {
@@ -34,8 +35,8 @@ void apply_definitions(Run& run, const std::vector<ConditionDefinition>& definit
         const char* cursor = definition.name.c_str();
         Operand* operands = nullptr;
         const std::uint32_t count = split_operands(run, cursor, operands);
-        const std::uint16_t keyword = definition.define ? DEFINE : UNDEF;
-        pass_one_action(keyword).act(run, keyword, count, operands);
+        const std::uint16_t keyword = definition.define ? keyword_row("DEFINE") : keyword_row("UNDEF");
+        act_in_pass_one(run, keyword, count, operands);
     }
 }
 
@@ -76,8 +77,7 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
         usage_error("Unknown option: " + options.unknown_option);
     parse_command_line(run, arguments);
     run.conditions.entries[0] = 0xFF;
-    build_keyword_tree(run, MnemonicTable, 0, MnemonicTable.size() - 1, run.mnemonic_tree);
-    build_keyword_tree(run, RegisterTable, 0, RegisterTable.size() - 1, run.register_tree);
+    build_keyword_trees(run);
     define_option_symbols(run);
     apply_definitions(run, options.definitions);
     run.last_defined_symbol = nullptr;
@@ -86,6 +86,9 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
     write_to_console_and_listing(run, "Done reading\n\n");
     resolve_symbols(run, run.symbol_tree);
     run_pass_two(run, run.statement_queue);
+    list_symbols(run, run.symbol_tree);
+    list_conditions(run, run.condition_tree);
+    report_warning_total(run);
     if (options.fatal_warnings && run.warning_count > 0) {
         // As after a fatal error, but the listing, complete, says all there is to say.
         run.target_output.discard();

@@ -15,7 +15,7 @@
 #include "source/reader.hpp"
 #include "source/scanner.hpp"
 #include "symbols/spot_evaluation.hpp"
-#include "symbols/keyword_tables.hpp"
+#include "symbols/instruction_table.hpp"
 #include "symbols/symbol_tree.hpp"
 
 namespace tarnel {
@@ -25,7 +25,7 @@ constexpr int max_include_depth = 64;
 constexpr std::uint16_t expression_room = 128;
 constexpr std::uint16_t include_name_room = 256;
 
-using Action = void (*)(Run&, std::uint16_t, std::uint32_t, const Operand*);
+using Action = void (*)(Run&, const KeywordRow&, std::uint32_t, const Operand*);
 
 std::int32_t& location_counter(Run& run) { return run.current_position.location; }
 
@@ -34,11 +34,11 @@ void advance_location(Run& run, std::int32_t size) {
         static_cast<std::int32_t>(static_cast<std::uint32_t>(location_counter(run)) + static_cast<std::uint32_t>(size));
 }
 
-void internal_mismatch(Run& run, std::uint16_t, std::uint32_t, const Operand*) {
+void internal_mismatch(Run& run, const KeywordRow&, std::uint32_t, const Operand*) {
     report_warning(run, "Internal data structure mismatch");
 }
 
-void attach_expression(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
+void attach_expression(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
     Symbol* symbol = run.last_defined_symbol;
     if (symbol == nullptr) {
         report_warning(run, "No symbol name specified");
@@ -49,14 +49,20 @@ void attach_expression(Run& run, std::uint16_t, std::uint32_t count, const Opera
     symbol->pending_text = pool_copy_string(run.pool, expression_room, operands->text);
 }
 
-void align(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
+void align(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     if (!set_switch(run, operands->text, Option::ALIGNON, Option::ALIGNON)) report_warning(run, "Option not recognized");
 }
 
-void define_condition(Run& run, std::uint16_t keyword, std::uint32_t count, const Operand* operands) {
+void set_condition(Run& run, std::uint32_t count, const Operand* operands, std::int32_t value) {
     if (!check_operand_count(run, count, 1, 1)) return;
-    define_symbol(run, operands->text, keyword == DEFINE ? -1 : 0, run.condition_tree, &blank_position);
+    define_symbol(run, operands->text, value, run.condition_tree, &blank_position);
+}
+void define_condition(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
+    set_condition(run, count, operands, -1);
+}
+void undefine_condition(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
+    set_condition(run, count, operands, 0);
 }
 
 // Evaluation of a DS or ORG operand, warning when it fails.
@@ -66,20 +72,20 @@ Evaluation evaluate_address(Run& run, const Operand* operands) {
     return result;
 }
 
-void reserve_space(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
+void reserve_space(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     advance_location(run, evaluate_address(run, operands).value);
 }
 
-void set_origin(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
+void set_origin(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     const Evaluation result = evaluate_address(run, operands);
     if (result.ok) location_counter(run) = result.value;
 }
 
-void end(Run& run, std::uint16_t, std::uint32_t count, const Operand*) { check_operand_count(run, count, 0, 0); }
+void end(Run& run, const KeywordRow&, std::uint32_t count, const Operand*) { check_operand_count(run, count, 0, 0); }
 
-void include(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
+void include(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     if (run.include_depth == max_include_depth) fatal_error("Too many nested include files");
 
@@ -111,12 +117,12 @@ void include(Run& run, std::uint16_t, std::uint32_t count, const Operand* operan
     checked_print(run.list_file, "Reading: %s\n\n", run.current_position.file_name);
 }
 
-void option(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
+void option(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     if (!select_option(run, operands->text)) report_warning(run, "Option not recognized");
 }
 
-void used(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
+void used(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 32)) return;
     if (set_switch(run, operands->text, Option::USEDYES, Option::USEDON)) {
         if (count > 1) report_warning(run, "Incorrect number of parameters");
@@ -130,30 +136,30 @@ void used(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands)
     }
 }
 
-void xref(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
+void xref(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
     if (!check_operand_count(run, count, 1, 1)) return;
     if (!set_switch(run, operands->text, Option::XREFYES, Option::XREFON)) report_warning(run, "Option not recognized");
 }
 
-void if_defined(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
+void if_defined(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
     condition_if(run, count, operands, false);
 }
-void if_undefined(Run& run, std::uint16_t, std::uint32_t count, const Operand* operands) {
+void if_undefined(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
     condition_if(run, count, operands, true);
 }
-void else_condition(Run& run, std::uint16_t, std::uint32_t count, const Operand*) { condition_else(run, count); }
-void end_condition(Run& run, std::uint16_t, std::uint32_t count, const Operand*) { condition_endif(run, count); }
+void else_condition(Run& run, const KeywordRow&, std::uint32_t count, const Operand*) { condition_else(run, count); }
+void end_condition(Run& run, const KeywordRow&, std::uint32_t count, const Operand*) { condition_endif(run, count); }
 
 // The bytes a queued statement occupies; checked before the counter moves past them.
-std::int32_t statement_size(Run& run, std::uint16_t keyword, std::uint32_t count, const Operand* operands) {
-    switch (keyword) {
-        case DA:
+std::int32_t statement_size(Run& run, const KeywordRow& row, std::uint32_t count, const Operand* operands) {
+    switch (row.size) {
+        case SizeRule::string:
             check_operand_count(run, count, 1, 1);
             return operands != nullptr ? static_cast<std::int32_t>(std::strlen(operands->text)) : 0;
-        case DB:
+        case SizeRule::bytes:
             check_operand_count(run, count, 1, 32);
             return static_cast<std::int32_t>(count);
-        case DW:
+        case SizeRule::words:
             check_operand_count(run, count, 1, 32);
             return static_cast<std::int32_t>(2 * count);
         default:
@@ -161,7 +167,8 @@ std::int32_t statement_size(Run& run, std::uint16_t keyword, std::uint32_t count
     }
 }
 
-void queue_statement(Run& run, std::uint16_t keyword, std::uint32_t count, const Operand* operands) {
+void queue_statement(Run& run, const KeywordRow& row, std::uint32_t count, const Operand* operands) {
+    const auto keyword = static_cast<std::uint16_t>(&row - statement_keywords);
     Statement* statement =
         pool_new(run.pool, Statement{run.current_position, keyword, count, operands, nullptr});
     if (run.statement_tail != nullptr)
@@ -169,31 +176,39 @@ void queue_statement(Run& run, std::uint16_t keyword, std::uint32_t count, const
     else
         run.statement_queue = statement;
     run.statement_tail = statement;
-    advance_location(run, statement_size(run, keyword, count, operands));
+    advance_location(run, statement_size(run, row, count, operands));
 }
 
-constexpr std::array<DirectiveAction, MnemonicTable.size()> make_action_table() {
-    std::array<DirectiveAction, MnemonicTable.size()> table{};
-    table.fill({queue_statement, false});
-    table[FILLER] = {internal_mismatch, false};
-    table[EQUALS] = table[EQU] = {attach_expression, false};
-    table[ALIGN] = {align, false};
-    table[DEFINE] = table[UNDEF] = {define_condition, false};
-    table[DS] = {reserve_space, false};
-    table[END] = {end, false};
-    table[INCLUDE] = {include, false};
-    table[OPTION] = {option, false};
-    table[ORG] = {set_origin, false};
-    table[USED] = {used, false};
-    table[XREF] = {xref, false};
-    table[IFDEF] = {if_defined, true};
-    table[IFUND] = {if_undefined, true};
-    table[ELSE] = {else_condition, true};
-    table[ENDIF] = {end_condition, true};
+constexpr std::size_t action_count = static_cast<std::size_t>(PassOneAction::end_condition) + 1;
+
+constexpr std::array<Action, action_count> actions_by_kind = [] {
+    std::array<Action, action_count> table{};
+    const auto set = [&table](PassOneAction kind, Action action) { table[static_cast<std::size_t>(kind)] = action; };
+    set(PassOneAction::queue, queue_statement);
+    set(PassOneAction::filler, internal_mismatch);
+    set(PassOneAction::equate, attach_expression);
+    set(PassOneAction::align, align);
+    set(PassOneAction::define, define_condition);
+    set(PassOneAction::undefine, undefine_condition);
+    set(PassOneAction::reserve, reserve_space);
+    set(PassOneAction::end, end);
+    set(PassOneAction::include, include);
+    set(PassOneAction::option, option);
+    set(PassOneAction::origin, set_origin);
+    set(PassOneAction::used, used);
+    set(PassOneAction::xref, xref);
+    set(PassOneAction::if_defined, if_defined);
+    set(PassOneAction::if_undefined, if_undefined);
+    set(PassOneAction::else_condition, else_condition);
+    set(PassOneAction::end_condition, end_condition);
     return table;
-}
+}();
 
-constexpr auto action_table = make_action_table();
+// The condition directives act also while the assembler skips.
+constexpr bool is_condition(PassOneAction action) {
+    return action == PassOneAction::if_defined || action == PassOneAction::if_undefined ||
+           action == PassOneAction::else_condition || action == PassOneAction::end_condition;
+}
 
 // Option words: -1 or 0 to store, keep to leave the option as it is.
 constexpr std::int8_t keep = 1;
@@ -214,8 +229,10 @@ constexpr OptionWord option_words[] = {
 
 }  // namespace
 
-DirectiveAction pass_one_action(std::uint16_t keyword) {
-    return keyword < action_table.size() ? action_table[keyword] : DirectiveAction{internal_mismatch, false};
+void act_in_pass_one(Run& run, std::uint16_t keyword, std::uint32_t count, const Operand* operands) {
+    const KeywordRow& row = statement_keywords[keyword];
+    if (is_condition(row.pass_one) || run.conditions.assembling())
+        actions_by_kind[static_cast<std::size_t>(row.pass_one)](run, row, count, operands);
 }
 
 bool set_switch(Run& run, std::string_view word, Option yes_option, Option on_option) {

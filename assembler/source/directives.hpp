@@ -11,12 +11,10 @@ namespace tarnel {
 
 struct Run;
 
-struct DirectiveAction {
-    void (*act)(Run& run, std::uint16_t keyword, std::uint32_t count, const Operand* operands);
-    bool is_condition;  // condition directives act also while skipping
-};
-
-DirectiveAction pass_one_action(std::uint16_t keyword);
+// What pass one does with a statement keyword (a row of the instruction table): a directive acts at
+// once, anything else is queued for pass two. While the assembler skips, only the condition
+// directives act.
+void act_in_pass_one(Run& run, std::uint16_t keyword, std::uint32_t count, const Operand* operands);
 
 // YES/NO set the yes option, ON/OFF the on option; false for any other word.
 bool set_switch(Run& run, std::string_view word, Option yes_option, Option on_option);

@@ -122,8 +122,7 @@ void process_line(Run& run, const char*& cursor) {
 void process_statement(Run& run, std::uint16_t keyword, const char*& cursor) {
     Operand* operands = nullptr;
     const std::uint16_t count = split_operands(run, cursor, operands);
-    const DirectiveAction action = pass_one_action(keyword);
-    if (action.is_condition || run.conditions.assembling()) action.act(run, keyword, count, operands);
+    act_in_pass_one(run, keyword, count, operands);
 }
 
 void check_address_range(Run& run) {

@@ -36,13 +36,16 @@ void list_symbol(Run& run, const Symbol& symbol) {
 }  // namespace
 
 void list_symbols(Run& run, const SymbolTree& tree) {
+    checked_print(run.list_file, "%s", "\n-----   *SYMBOLS*   -----\n\n");
     for_each_in_key_order(tree, [&run](Symbol& symbol) { list_symbol(run, symbol); });
 }
 
 void list_conditions(Run& run, const SymbolTree& tree) {
+    checked_print(run.list_file, "%s", "\n-----   *CONDITIONS*   -----\n\n");
     for_each_in_key_order(tree, [&run](Symbol& symbol) {
         checked_print(run.list_file, symbol.value != 0 ? "DEF %s\n" : "UND %s\n", symbol.name);
     });
+    std::fputc('\n', run.list_file);
 }
 
 }  // namespace tarnel

@@ -7,6 +7,7 @@ namespace tarnel {
 
 struct Run;
 
+// Each section with its header; a symbol's unused warning goes just before its line.
 void list_symbols(Run& run, const SymbolTree& tree);
 void list_conditions(Run& run, const SymbolTree& tree);
 

@@ -5,6 +5,7 @@
 
 #include "driver/diagnostics.hpp"
 #include "driver/run.hpp"
+#include "symbols/instruction_table.hpp"
 #include "symbols/spot_evaluation.hpp"
 
 namespace tarnel {
@@ -131,12 +132,19 @@ void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symb
     }
 }
 
-void build_keyword_tree(Run& run, std::span<const KeywordRow> rows, std::uint16_t first, std::uint16_t last,
+void build_keyword_tree(Run& run, std::span<const std::string_view> names, std::uint16_t first, std::uint16_t last,
                         SymbolTree& tree) {
     const auto mid = static_cast<std::uint16_t>(first + (last - first) / 2);
-    if (!define_symbol(run, rows[mid].name, mid, tree, &blank_position)) report_warning(run, "Existing symbol redefined");
-    if (mid != first) build_keyword_tree(run, rows, first, static_cast<std::uint16_t>(mid - 1), tree);
-    if (mid != last) build_keyword_tree(run, rows, static_cast<std::uint16_t>(mid + 1), last, tree);
+    if (!define_symbol(run, names[mid], mid, tree, &blank_position)) report_warning(run, "Existing symbol redefined");
+    if (mid != first) build_keyword_tree(run, names, first, static_cast<std::uint16_t>(mid - 1), tree);
+    if (mid != last) build_keyword_tree(run, names, static_cast<std::uint16_t>(mid + 1), last, tree);
+}
+
+void build_keyword_trees(Run& run) {
+    static constexpr auto statement_names = row_names(statement_keywords);
+    static constexpr auto register_names = row_names(register_keywords);
+    build_keyword_tree(run, statement_names, 0, statement_names.size() - 1, run.mnemonic_tree);
+    build_keyword_tree(run, register_names, 0, register_names.size() - 1, run.register_tree);
 }
 
 }  // namespace tarnel

@@ -6,7 +6,6 @@
 #include <span>
 #include <string_view>
 
-#include "symbols/keyword_tables.hpp"
 #include "symbols/symbol.hpp"
 
 namespace tarnel {
@@ -33,8 +32,11 @@ void add_symbol_reference(Run& run, const SourcePosition* position, SymbolRefere
 // filled in sorted order is a chain as deep as it is long.
 void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symbol&)>& visit);
 
+// The statement and register keyword trees from the instruction table.
+void build_keyword_trees(Run& run);
+
 // Defines rows first..last in midpoint order, so a sorted table gives a balanced tree.
-void build_keyword_tree(Run& run, std::span<const KeywordRow> rows, std::uint16_t first, std::uint16_t last,
+void build_keyword_tree(Run& run, std::span<const std::string_view> names, std::uint16_t first, std::uint16_t last,
                         SymbolTree& tree);
 
 }  // namespace tarnel

@@ -10,7 +10,6 @@
 #include "driver/options.hpp"
 #include "driver/run.hpp"
 #include "source/statement.hpp"
-#include "symbols/keyword_tables.hpp"
 #include "symbols/symbol_tree.hpp"
 #include "test_support.hpp"
 
@@ -53,8 +52,7 @@ inline std::string_view trimmed(std::string_view text) {
 
 inline CodegenHarness::CodegenHarness(bool user_symbols) {
     run.list_file = listing.get();
-    build_keyword_tree(run, MnemonicTable, 0, MnemonicTable.size() - 1, run.mnemonic_tree);
-    build_keyword_tree(run, RegisterTable, 0, RegisterTable.size() - 1, run.register_tree);
+    build_keyword_trees(run);
     define_option_symbols(run);
     if (!user_symbols) return;
     define_symbol(run, "LIMIT", 7, run.symbol_tree, &blank_position);

@@ -1,10 +1,10 @@
-// Every instruction form and data directive through encode_statement: the bytes in the image,
-// the listing entry, and the warnings in their order.
+// Every instruction form and data directive through encode_statement: the bytes it produces and
+// the warnings in their order.
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "codegen/pass_two.hpp"
+#include "codegen/encoders.hpp"
 #include "codegen_harness.hpp"
 
 namespace tarnel::testing {
@@ -22,41 +22,33 @@ constexpr const char* schip11_only = "Super Chip-48 V1.1.. spesific directive";
 constexpr const char* mismatch = "Internal data structure mismatch";
 
 constexpr std::int32_t address = 0x3A0;
-constexpr std::uint8_t untouched = 0x55;
 
 struct EncodingCase {
     Dialect dialect;
     const char* source;
-    std::optional<std::string> bytes;  // as the listing shows them; none: nothing written or listed
+    std::optional<std::string> bytes;  // in hexadecimal; none: the statement produces nothing
     std::vector<std::string> warnings;
 };
+
+std::string hex(const Bytes& bytes) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const std::uint8_t byte : bytes) text += {digits[byte >> 4], digits[byte & 0xF]};
+    return text;
+}
 
 void check_case(const EncodingCase& c) {
     SCOPED_TRACE(c.source);
     CodegenHarness harness;
     harness.select(c.dialect);
-    harness.run.image.bytes.fill(untouched);
-    encode_statement(harness.run, harness.statement(c.source, address));
+    Bytes bytes;
+    const bool produced = encode_statement(harness.run, harness.statement(c.source, address), bytes);
 
     EXPECT_EQ(harness.warnings(), c.warnings);
     EXPECT_EQ(harness.run.warning_count, c.warnings.size());
-    EXPECT_EQ(harness.run.image.at(address - 1), untouched);
-    const std::string listing = harness.listing_text();
-    if (!c.bytes) {
-        EXPECT_EQ(listing.find("T.trn(1)"), std::string::npos) << listing;
-        EXPECT_EQ(harness.run.image.at(address), untouched);
-        EXPECT_EQ(harness.run.image.at(address + 1), untouched);
-        return;
-    }
-    const std::string entry = std::string(c.source) + "\nT.trn(1).. 3A0: " + *c.bytes + "\n";
-    ASSERT_GE(listing.size(), entry.size());
-    EXPECT_EQ(listing.substr(listing.size() - entry.size()), entry);  // the warnings stand before it
-    const std::size_t count = c.bytes->size() / 2;
-    for (std::size_t i = 0; i < count; ++i)
-        EXPECT_EQ(harness.run.image.at(address + static_cast<std::int32_t>(i)),
-                  std::stoul(c.bytes->substr(2 * i, 2), nullptr, 16))
-            << "byte " << i;
-    EXPECT_EQ(harness.run.image.at(address + static_cast<std::int32_t>(count)), untouched);
+    EXPECT_EQ(produced, c.bytes.has_value());
+    EXPECT_EQ(hex(bytes), c.bytes.value_or(""));
+    EXPECT_EQ(harness.listing_text().find("T.trn(1).."), std::string::npos) << "encoders list nothing";
 }
 
 using D = Dialect;

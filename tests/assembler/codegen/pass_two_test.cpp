@@ -18,17 +18,13 @@ std::string warning_block(const std::string& message, const std::string& associa
     return separator + "\nWarning: " + message + "\nAssociated file " + associated + "\n" + separator + "\n";
 }
 
-TEST(PassTwo, EmptyQueueWritesTheSectionsAndClearsTheImage) {
+TEST(PassTwo, EmptyQueueWritesTheSectionHeaderAndClearsTheImage) {
     CodegenHarness harness(false);
     harness.run.image.bytes.fill(0x55);
     run_pass_two(harness.run, nullptr);
 
-    EXPECT_EQ(harness.listing_text(),
-              std::string("-----   *INSTRUCTIONS*   -----\n\n"
-                          "\n-----   *SYMBOLS*   -----\n\n"
-                          "\n-----   *CONDITIONS*   -----\n\n") +
-                  default_conditions + "\nTotal number of warnings: 0\n");
-    EXPECT_EQ(harness.console_text(), "Total number of warnings: 0\n");
+    EXPECT_EQ(harness.listing_text(), "-----   *INSTRUCTIONS*   -----\n\n");
+    EXPECT_EQ(harness.console_text(), "");
     for (const std::uint8_t byte : harness.run.image.bytes) ASSERT_EQ(byte, 0);
 }
 
@@ -47,11 +43,8 @@ TEST(PassTwo, StatementsOnOneAddressAndWarningsWithTheirStatement) {
     EXPECT_EQ(harness.listing_text(), "-----   *INSTRUCTIONS*   -----\n\n"
                                       "CALL #ABC\nT.trn(1).. 200: 2ABC\n" +
                                           warnings +
-                                          "SE V1, DT\nT.trn(3).. 200: 5100\n"
-                                          "\n-----   *SYMBOLS*   -----\n\n"
-                                          "\n-----   *CONDITIONS*   -----\n\n" +
-                                          default_conditions + "\nTotal number of warnings: 2\n");
-    EXPECT_EQ(harness.console_text(), warnings + "Total number of warnings: 2\n");
+                                          "SE V1, DT\nT.trn(3).. 200: 5100\n");
+    EXPECT_EQ(harness.console_text(), warnings);
     EXPECT_EQ(harness.run.image.at(0x200), 0x51);
     EXPECT_EQ(harness.run.image.at(0x201), 0x00);
     EXPECT_EQ(harness.run.image.at(0x202), 0x00);

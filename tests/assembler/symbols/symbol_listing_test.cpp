@@ -8,6 +8,8 @@ namespace {
 
 constexpr const char* game = "GAME.TRN";
 constexpr const char* include = "A.TRN";
+const std::string symbols_header = "\n-----   *SYMBOLS*   -----\n\n";
+const std::string conditions_header = "\n-----   *CONDITIONS*   -----\n\n";
 
 struct ListingCase {
     const char* label;
@@ -55,7 +57,7 @@ TEST_P(SymbolListingTest, ListsSymbolsInKeyOrderWithReferencesAndUnusedWarning) 
     const std::string warning =
         c.unused_warned ? symbol_warning("Unused symbol detected", "UNRES", game, 4, "UNRES = NOWHERE ") : "";
     const auto refs = [&](const char* lines) { return c.references_listed ? std::string(lines) : ""; };
-    const std::string expected = "234 BIG GAME.TRN(1)\n" + refs("  GAME.TRN(30)\n") +
+    const std::string expected = symbols_header + "234 BIG GAME.TRN(1)\n" + refs("  GAME.TRN(30)\n") +
                                  "21A LOOP GAME.TRN(12)\n" +
                                  refs("  A.TRN(3)\n"
                                       "  GAME.TRN(20)\n"
@@ -75,11 +77,11 @@ INSTANTIATE_TEST_SUITE_P(Options, SymbolListingTest, ::testing::Values(
     ListingCase{"defaults", -1, 0, true, true}, ListingCase{"xrefyes_off", 0, 0, false, true},
     ListingCase{"usedyes_on", -1, -1, true, false}, ListingCase{"any_nonzero_is_on", 2, 0, true, true}));
 
-TEST_F(SymbolsTest, EmptyTreesListNothing) {
+TEST_F(SymbolsTest, EmptyTreesListOnlyTheSectionHeaders) {
     const SymbolTree empty;
     list_symbols(run, empty);
     list_conditions(run, empty);
-    EXPECT_EQ(listing_text(), "");
+    EXPECT_EQ(listing_text(), symbols_header + conditions_header + "\n");
 }
 
 TEST_F(SymbolsTest, ConditionsListDefinedAndUndefinedNamesInKeyOrder) {
@@ -89,6 +91,7 @@ TEST_F(SymbolsTest, ConditionsListDefinedAndUndefinedNamesInKeyOrder) {
     list_conditions(run, run.condition_tree);
 
     EXPECT_EQ(listing_text(),
+              conditions_header +
               "DEF ALIGNON\n"
               "DEF CHIP48\n"
               "UND CHIP8\n"
@@ -101,7 +104,8 @@ TEST_F(SymbolsTest, ConditionsListDefinedAndUndefinedNamesInKeyOrder) {
               "UND USEDON\n"
               "UND USEDYES\n"
               "DEF XREFON\n"
-              "DEF XREFYES\n");
+              "DEF XREFYES\n"
+              "\n");
     EXPECT_EQ(console_text(), "");
 }
 

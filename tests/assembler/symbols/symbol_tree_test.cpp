@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "symbols/instruction_table.hpp"
 #include "symbols_fixture.hpp"
 
 namespace tarnel::symbols_test {
@@ -125,8 +126,7 @@ struct TreeShape {
 };
 
 TEST_F(SymbolsTest, KeywordTreesAreBalancedAndFindEveryRow) {
-    build_keyword_tree(run, MnemonicTable, 0, MnemonicTable.size() - 1, run.mnemonic_tree);
-    build_keyword_tree(run, RegisterTable, 0, RegisterTable.size() - 1, run.register_tree);
+    build_keyword_trees(run);
     EXPECT_EQ(run.warning_count, 0);
 
     for (const auto& [tree, shape] : {std::pair{&run.mnemonic_tree, TreeShape{"JP", "DRW", "SHL"}},
@@ -150,16 +150,16 @@ TEST_F(SymbolsTest, KeywordTreesAreBalancedAndFindEveryRow) {
         EXPECT_EQ(lookup_symbol(run, c.name, c.tree, &blank_position, value), c.ok) << c.name;
         EXPECT_EQ(value, c.value) << c.name;
     }
-    for (std::uint16_t row = 0; row < MnemonicTable.size(); ++row) {
+    for (std::uint16_t row = 0; row < std::size(statement_keywords); ++row) {
         std::int32_t value = -1;
-        EXPECT_TRUE(lookup_symbol(run, MnemonicTable[row].name, run.mnemonic_tree, nullptr, value));
+        EXPECT_TRUE(lookup_symbol(run, statement_keywords[row].name, run.mnemonic_tree, nullptr, value));
         EXPECT_EQ(value, row);
     }
 }
 
 TEST_F(SymbolsTest, DuplicateKeywordRowWarnsAndTheLaterRowWins) {
-    const std::array<KeywordRow, 3> rows{{{"A"}, {"B"}, {"B"}}};
-    build_keyword_tree(run, rows, 0, 2, run.register_tree);
+    const std::array<std::string_view, 3> names{"A", "B", "B"};
+    build_keyword_tree(run, names, 0, 2, run.register_tree);
 
     std::int32_t value = 0;
     EXPECT_TRUE(lookup_symbol(run, "B", run.register_tree, nullptr, value));

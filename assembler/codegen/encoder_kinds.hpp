@@ -1,0 +1,43 @@
+// The encoder of each kind of the instruction table, and what they share; used by encode_statement.
+#pragma once
+
+#include <cstdint>
+
+#include "codegen/encoders.hpp"
+#include "symbols/instruction_table.hpp"
+
+namespace tarnel {
+
+using Encoder = bool (*)(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+
+bool encode_fixed(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_value(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_register(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_register_value(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_register_pair(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_skip_compare(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_draw(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_add(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_jump(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_load(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_string(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_bytes(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_words(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+
+// An instruction word: the form's word OR register x in the third hex digit OR register y in the
+// second OR the low field.
+constexpr std::uint16_t compose_word(std::uint16_t word, int x, int y = 0, std::int32_t low = 0) {
+    return static_cast<std::uint16_t>(word | x << 8 | y << 4 | low);
+}
+
+// Appends an instruction word, high byte first; true, since a word was produced.
+inline bool put_word(Bytes& bytes, std::uint16_t word) {
+    bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
+    return true;
+}
+
+// The first form of the row whose first two operand places have these shapes, or none.
+const InstructionForm* find_form(const KeywordRow& row, Shape first, Shape second);
+
+}  // namespace tarnel

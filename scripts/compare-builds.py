@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Runs two builds of the tool chain on the same inputs and compares every output byte.
+
+Usage: compare-builds.py REFERENCE_BUILD NEW_BUILD [--generated N] [--seed S] [--only tarnel|zelmor]
+
+Each build folder holds assembler/tarnel and packer/zelmor. The inputs are every case folder of
+tests/assembler/cases (with its arguments, standard input and generated files), the examples, every
+file of the fuzz corpora and N generated sources (default 300) that use every keyword, directive,
+operand form and diagnostic. For each input both builds run in scratch copies of the same folder;
+their exit status, standard output, standard error and every file they leave must be identical.
+A change meant to keep behaviour is shown by this script finding no difference.
+"""
+import argparse
+import os
+import pathlib
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+MNEMONICS = ["ADD", "AND", "CALL", "CLS", "DRW", "EXIT", "HIGH", "JP", "LD", "LOW", "OR", "RET", "RND",
+             "SCD", "SCL", "SCR", "SE", "SHL", "SHR", "SKNP", "SKP", "SNE", "SUB", "SUBN", "SYS", "XOR"]
+REGISTERS = [f"V{i:X}" for i in range(16)] + ["I", "DT", "ST", "K", "F", "LF", "HF", "B", "R", "[I]"]
+OPTION_WORDS = ["CHIP8", "CHIP48", "SCHIP10", "SCHIP11", "HPBIN", "HPASC", "BINARY", "STRING", "BOGUS"]
+
+
+def generated_source(rng, labels, include_name=None):
+    """A source of mixed valid and faulty lines, with labels used before and after definition."""
+    lines = []
+
+    def value():
+        kind = rng.randrange(12)
+        if kind < 3:
+            return str(rng.randrange(0, 300))
+        if kind < 5:
+            return "#" + format(rng.randrange(0, 0x1000), "X")
+        if kind == 5:
+            return "$" + "".join(rng.choice("01.") for _ in range(rng.randrange(1, 9)))
+        if kind == 6:
+            return "@" + format(rng.randrange(0, 512), "o")
+        if kind == 7:
+            return '"' + rng.choice("AZaz09")
+        if kind == 8:
+            return "?"
+        if kind == 9:
+            return rng.choice(labels) + rng.choice(["", "+1", "-2", "*2", "/3", "&#FF", "!2", "<1", ">1", "\\3", "%5"])
+        if kind == 10:
+            return "(" + rng.choice(labels) + "+" + str(rng.randrange(9)) + ")" + rng.choice(["", "|1", "^3"])
+        return rng.choice(labels)
+
+    def operand():
+        return rng.choice(REGISTERS) if rng.random() < 0.55 else value()
+
+    for _ in range(rng.randrange(20, 160)):
+        label = rng.choice(labels) + rng.choice(["", ":", ""]) if rng.random() < 0.3 else ""
+        if label.startswith("L") and rng.random() < 0.1:
+            label = "_" + label
+        kind = rng.randrange(100)
+        if kind < 55:
+            mnemonic = rng.choice(MNEMONICS)
+            count = rng.choice([0, 1, 2, 2, 2, 3])
+            text = mnemonic + " " + ", ".join(operand() for _ in range(count))
+        elif kind < 62:
+            text = rng.choice(["DB", "DW"]) + " " + ",".join(value() for _ in range(rng.randrange(0, 5)))
+        elif kind < 64:
+            text = "DA " + rng.choice(["'Hello, World'", "hello", "'A,B'", "''", "x y"])
+        elif kind < 70:
+            name = rng.choice(labels)
+            text = f"{name} {rng.choice(['=', 'EQU'])} {value()}"
+            label = ""
+        elif kind < 73:
+            text = "ORG " + rng.choice(["#" + format(rng.randrange(0x200, 0xE00), "X"), rng.choice(labels), "?+4"])
+        elif kind < 76:
+            text = "DS " + rng.choice([str(rng.randrange(-4, 20)), rng.choice(labels)])
+        elif kind < 78:
+            text = "ALIGN " + rng.choice(["ON", "OFF", "YES", "NO", "MAYBE"])
+        elif kind < 80:
+            text = "OPTION " + rng.choice(OPTION_WORDS)
+        elif kind < 82:
+            text = "XREF " + rng.choice(["ON", "OFF", "YES", "NO"])
+        elif kind < 84:
+            text = "USED " + rng.choice(["ON", "OFF", "YES", "NO", ",".join(rng.sample(labels, 2))])
+        elif kind < 86:
+            text = rng.choice(["DEFINE", "UNDEF"]) + " " + rng.choice(["DEBUG", "FAST", "HPASC", "ALIGNON"])
+        elif kind < 90:
+            text = rng.choice(["IFDEF DEBUG", "IFUND FAST", "ELSE", "ENDIF", "IFDEF CHIP8"])
+        elif kind < 92:
+            text = "END" + rng.choice(["", " X"])
+        elif kind < 94 and include_name:
+            text = "INCLUDE " + include_name
+        elif kind < 97:
+            text = rng.choice(["FOO BAR CLS", "= 5", "X=5", "';;;;;' CLS", "',,,,,'"])
+        else:
+            text = ""
+        comment = " ; " + "c" * rng.randrange(0, 30) if rng.random() < 0.2 else ""
+        lines.append(f"{label:<8}{text}{comment}")
+    return "\n".join(lines) + rng.choice(["\n", "", "\r\n"])
+
+
+def generated_inputs(count, seed):
+    """(name, files, arguments, stdin) for each generated source."""
+    rng = random.Random(seed)
+    for index in range(count):
+        labels = [f"L{i}" for i in range(rng.randrange(3, 25))] + ["START", "LOOP", "SPRITE"]
+        files = {"game.trn": generated_source(rng, labels, "PART.TRN" if index % 3 == 0 else None).encode()}
+        if index % 3 == 0:
+            files["part.trn"] = generated_source(rng, labels).encode()
+        arguments = rng.choice([["game"], ["game"], ["game", ".", "-"]])
+        yield f"generated-{index}", files, arguments, b""
+
+
+def case_inputs():
+    for case in sorted((ROOT / "tests/assembler/cases").iterdir()):
+        files = {}
+        for path in case.rglob("*"):
+            relative = path.relative_to(case).as_posix()
+            if path.is_file() and not relative.startswith("expected.") and relative not in ("args", "stdin"):
+                files[relative] = path.read_bytes()
+        arguments = (case / "args").read_text().split() if (case / "args").exists() else ["test"]
+        stdin = (case / "stdin").read_bytes() if (case / "stdin").exists() else b""
+        yield f"case-{case.name}", files, arguments, stdin
+
+
+def example_inputs():
+    folder = ROOT / "examples/tarnel"
+    files = {path.name: path.read_bytes() for path in folder.glob("*.trn")}
+    for source in sorted(folder.glob("*.trn")):
+        if b"INCLUDE" in source.read_bytes().upper() or source.stem in ("wormy", "stars"):
+            yield f"example-{source.stem}", files, [source.stem], b""
+
+
+def corpus_inputs():
+    for path in sorted((ROOT / "fuzz/corpus/assembler").iterdir()):
+        yield f"corpus-{path.name}", {"inc.trn": b"        CLS\n"}, ["TARGET", "-", "-"], path.read_bytes()
+
+
+def packer_inputs():
+    marker = b"\n@@CODE@@\n"
+    for path in sorted((ROOT / "fuzz/corpus/packer").iterdir()):
+        data = path.read_bytes()
+        type_argument, _, rest = data.partition(b"\n")
+        listing, _, code = rest.partition(marker)
+        arguments = ["CODE.BIN"] + ([type_argument.decode("latin-1")] if type_argument else [])
+        yield f"packer-{path.name}", {"CODE.BIN": code, "CODE.LST": listing}, arguments, b""
+    folder = ROOT / "examples/packer"
+    files = {path.name: path.read_bytes() for path in folder.iterdir() if path.is_file()}
+    for type_argument in ["u", "0", "4", "l", "f", "t", "c", "h8f,0"]:
+        yield f"packer-example-{type_argument}", files, ["HELLO.BIN", type_argument], b""
+
+
+def run(program, folder, files, arguments, stdin):
+    for name, data in files.items():
+        (folder / name).parent.mkdir(parents=True, exist_ok=True)
+        (folder / name).write_bytes(data)
+    generator = folder / "generate.py"
+    if generator.exists():
+        subprocess.run([sys.executable, "generate.py"], cwd=folder, check=True)
+    result = subprocess.run([str(program)] + arguments, cwd=folder, input=stdin, capture_output=True,
+                            env={**os.environ, "LC_ALL": "C"}, timeout=300)
+    left = {path.relative_to(folder).as_posix(): path.read_bytes()
+            for path in folder.rglob("*") if path.is_file()}
+    return result.returncode, result.stdout, result.stderr, left
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("reference")
+    parser.add_argument("new")
+    parser.add_argument("--generated", type=int, default=300)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--only", choices=["tarnel", "zelmor"])
+    options = parser.parse_args()
+    builds = [pathlib.Path(options.reference).resolve(), pathlib.Path(options.new).resolve()]
+
+    groups = [("assembler/tarnel", case_inputs()), ("assembler/tarnel", example_inputs()),
+              ("assembler/tarnel", corpus_inputs()),
+              ("assembler/tarnel", generated_inputs(options.generated, options.seed)),
+              ("packer/zelmor", packer_inputs())]
+    compared, differing = 0, []
+    for program, inputs in groups:
+        if options.only and not program.endswith(options.only):
+            continue
+        for name, files, arguments, stdin in inputs:
+            outcomes = []
+            for build in builds:
+                with tempfile.TemporaryDirectory() as scratch:
+                    outcomes.append(run(build / program, pathlib.Path(scratch), files, arguments, stdin))
+            compared += 1
+            if outcomes[0] != outcomes[1]:
+                what = [part for part, a, b in zip(["status", "stdout", "console", "files"], *outcomes) if a != b]
+                differing.append(f"{name}: {', '.join(what)} differ")
+    print(f"{compared} inputs compared, {len(differing)} with a difference")
+    for line in differing:
+        print("  " + line)
+    sys.exit(1 if differing else 0)
+
+
+if __name__ == "__main__":
+    main()
