@@ -1,10 +1,9 @@
 #include "address_table.hpp"
 
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 #include "console_texts.hpp"
+#include "file_lookup.hpp"
 
 namespace zelmor {
 namespace {
@@ -61,33 +60,28 @@ void print_statistics(std::FILE* console, std::uint64_t infilebottom, const Addr
   std::fprintf(console, "\nTotal string size = %llu\n\n", n(infilebottom + table_size));
 }
 
-bool append_address_table(const RunState& state, std::FILE* console) {
-  FileHandle codefile = open_file(state.codefile, "ab");
-  if (!codefile) {
+std::optional<ListedTable> read_address_table(const RunState& state, std::FILE* console) {
+  // The table goes into the code file only at the end of a successful run;
+  // a code file that could not take it ends the run here, as it always has.
+  if (!can_append_to(state.codefile)) {
     say(console, message_with("\nCannot open inputfile for list processing: ", state.stringname));
-    return false;
+    return std::nullopt;
   }
-  const std::optional<std::string> listing = read_text_file(state.lstname);
+  const std::optional<InputFile> listing = read_input_file(existing_name(state.lstname));
   if (!listing) {
     say(console, message_with("\nCannot open list file: ", state.lstname));
-    return false;
+    return std::nullopt;
   }
-  const std::optional<std::size_t> table_start = find_label_table(*listing);
+  const std::optional<std::size_t> table_start = find_label_table(listing->text());
   if (!table_start) {
     say(console, list_table_missing);
-    return false;
+    return std::nullopt;
   }
 
-  const AddressTable table = build_address_table(state.code, scan_labels(*listing, *table_start));
-  if (!write_and_close(std::move(codefile), table.bytes)) {
-    // Take back a partial table, so that the code file is as it was.
-    std::error_code ignored;
-    std::filesystem::resize_file(state.codefile, state.infilebottom, ignored);
-    say(console, message_with("\nCannot write input file: ", state.stringname));
-    return false;
-  }
-  print_statistics(console, state.infilebottom, table);
-  return true;
+  ListedTable listed{build_address_table(state.code, scan_labels(listing->text(), *table_start)),
+                     listing->identity};
+  print_statistics(console, state.code.size(), listed.table);
+  return listed;
 }
 
 }  // namespace zelmor

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 
+#include "common/file_identity.hpp"
 #include "file_io.hpp"
 #include "label_table.hpp"
 #include "run_state.hpp"
@@ -26,11 +28,17 @@ struct AddressTable {
 // code as it was before anything was appended.
 AddressTable build_address_table(std::span<const std::uint8_t> code, std::span<const Label> labels);
 
-// The statistics the run prints after appending the table.
+// The statistics the run prints once the table is built.
 void print_statistics(std::FILE* console, std::uint64_t infilebottom, const AddressTable& table);
 
-// Reads the listing, appends the table to the code file and prints the
-// statistics; false after printing the message that ends the run.
-bool append_address_table(const RunState& state, std::FILE* console);
+struct ListedTable {
+  AddressTable table;
+  std::optional<toolchain::FileIdentity> listing_identity;  // the listing it was read from
+};
+
+// Checks that the code file could be appended to, reads the listing, builds
+// the table for state.code and prints the statistics; nullopt after printing
+// the message that ends the run. No file is changed.
+std::optional<ListedTable> read_address_table(const RunState& state, std::FILE* console);
 
 }  // namespace zelmor

@@ -53,12 +53,9 @@ void derive_names(RunState& state, std::string_view inputfile) {
     state.stringname = name + ".";
     return;
   }
-  // A dot and a three-letter extension are replaced; in a shorter component,
-  // which has no four characters to replace, the part from its last dot.
-  const std::size_t kept = component.size() >= 4
-                               ? inputfile.size() - 4
-                               : inputfile.size() - component.size() + component.rfind('.');
-  const std::string stem(inputfile.substr(0, kept));
+  // The part from the component's last dot is the extension that is replaced.
+  const std::size_t extension = component.size() - component.rfind('.');
+  const std::string stem(inputfile.substr(0, inputfile.size() - extension));
   state.filename = stem + ".85S";
   state.lstname = stem + ".LST";
   state.stringname = name;

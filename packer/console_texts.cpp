@@ -3,11 +3,14 @@
 #include "string_types.hpp"
 
 namespace zelmor {
+namespace {
+
+constexpr std::string_view title = "ZELMOR for Tolvar by Orvek & Dallum(original: Brudik)\n";
+
+}  // namespace
 
 std::string banner() {
-  return "\n"
-         "ZELMOR for Tolvar by Orvek & Dallum(original: Brudik)\n" +
-         std::string(68, '~') +
+  return "\n" + std::string(title) + std::string(68, '~') +
          "\n"
          "Thanks to Quillon for the idea to optimize the jump table!\n"
          "\n";
@@ -26,6 +29,10 @@ std::string usage_text() {
     text += type.description;
   }
   return text + "\n";
+}
+
+std::string version_text() {
+  return std::string(title) + "Copyright (c) 2026 the tarnel authors; released under the MIT licence.\n";
 }
 
 std::string message_with(std::string_view prefix, std::string_view name) {

@@ -1,51 +1,66 @@
 #include "file_io.hpp"
 
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <unistd.h>
 
 namespace zelmor {
 namespace {
 
-template <typename Buffer>
-bool read_all(std::FILE* file, Buffer& into) {
-  std::array<char, 8192> chunk;
-  std::size_t got;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
-    into.insert(into.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-  }
-  // A directory opens like a file on POSIX and fails only here.
-  return std::ferror(file) == 0;
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+FileHandle open_for_reading(const std::string& path) {
+  errno = 0;
+  FileHandle file(std::fopen(path.c_str(), "rb"));
+  if (!file && errno == ENOMEM) throw std::bad_alloc();
+  return file;
 }
 
 }  // namespace
 
-FileHandle open_file(const std::string& path, const char* mode) {
-  return FileHandle(std::fopen(path.c_str(), mode));
+bool can_append_to(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (descriptor < 0 && errno == ENOMEM) throw std::bad_alloc();
+  if (descriptor < 0) return false;
+  // As the C library's append mode: a file whose end cannot be found (as some
+  // in /proc) cannot be appended to; a pipe has no end to find.
+  const bool appendable = ::lseek(descriptor, 0, SEEK_END) >= 0 || errno == ESPIPE;
+  ::close(descriptor);
+  return appendable;
 }
 
-std::optional<Bytes> read_binary_file(const std::string& path) {
-  FileHandle file = open_file(path, "rb");
-  Bytes bytes;
-  if (!file || !read_all(file.get(), bytes)) return std::nullopt;
-  return bytes;
+std::optional<InputFile> read_input_file(const std::string& path) {
+  FileHandle file = open_for_reading(path);
+  if (!file) return std::nullopt;
+  InputFile input;
+  input.identity = toolchain::identity_of(file.get());
+  std::array<std::uint8_t, 8192> chunk;
+  std::size_t got;
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
+    input.bytes.insert(input.bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+  }
+  // A directory opens like a file on POSIX and fails only here.
+  if (std::ferror(file.get()) != 0) return std::nullopt;
+  return input;
 }
 
-std::optional<std::string> read_text_file(const std::string& path) {
-  FileHandle file = open_file(path, "r");
-  std::string text;
-  if (!file || !read_all(file.get(), text)) return std::nullopt;
-  return text;
-}
-
-bool write_and_close(FileHandle file, std::span<const std::uint8_t> bytes) {
-  const bool written =
-      bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  // The buffered tail reaches the file, or fails, only when it is closed.
-  const bool closed = std::fclose(file.release()) == 0;
-  return written && closed;
+bool write_all(std::FILE* file, std::span<const std::uint8_t> bytes) {
+  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return written && std::fflush(file) == 0;
 }
 
 void say(std::FILE* console, std::string_view text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), console);
+}
+
+bool console_intact(std::FILE* console) {
+  return std::fflush(console) == 0 && std::ferror(console) == 0;
 }
 
 }  // namespace zelmor

@@ -14,11 +14,13 @@ constexpr std::size_t line_capacity = 256;
 std::optional<std::size_t> find_label_table(std::string_view listing) {
   std::size_t pos = 0;
   while (pos < listing.size()) {
-    const std::size_t line_feed = listing.find('\n', pos);
+    // Only the next line's worth is searched, so that a listing without line
+    // ends takes time in proportion to its size.
+    const std::size_t line_feed = listing.substr(pos, line_capacity + 1).find('\n');
     std::string_view buf;
-    if (line_feed != std::string_view::npos && line_feed - pos <= line_capacity) {
-      buf = listing.substr(pos, line_feed - pos);
-      pos = line_feed + 1;
+    if (line_feed != std::string_view::npos) {
+      buf = listing.substr(pos, line_feed);
+      pos += line_feed + 1;
     } else {
       buf = listing.substr(pos, line_capacity);
       pos += buf.size();

@@ -1,11 +1,6 @@
 #include "string_file.hpp"
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
-
-#include "command_line.hpp"
-#include "console_texts.hpp"
 
 namespace zelmor {
 namespace {
@@ -81,33 +76,6 @@ std::optional<Bytes> build_string_file(const StringType& type, std::uint16_t h1,
   file.push_back(static_cast<std::uint8_t>(data.checksum & 0xFF));
   file.push_back(static_cast<std::uint8_t>(data.checksum >> 8));
   return file;
-}
-
-bool write_string_file(const RunState& state, std::FILE* console) {
-  const std::optional<Bytes> code = read_binary_file(state.codefile);
-  if (!code) {
-    say(console, message_with("\nCannot open input file: ", state.stringname));
-    return false;
-  }
-  const std::optional<Bytes> file =
-      build_string_file(*state.makew, state.h1, state.h2, variable_name(state.inputfile), *code);
-  if (!file) {
-    say(console, message_with("\nCode file too large for a TI-85 string: ", state.stringname));
-    return false;
-  }
-
-  FileHandle output = open_file(state.filename, "wb");
-  if (!output) {
-    say(console, message_with("\nCannot open output file: ", state.filename));
-    return false;
-  }
-  if (!write_and_close(std::move(output), *file)) {
-    std::remove(state.filename.c_str());
-    say(console, message_with("\nCannot write output file: ", state.filename));
-    return false;
-  }
-  say(console, success);
-  return true;
 }
 
 }  // namespace zelmor

@@ -3,13 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "file_io.hpp"
-#include "run_state.hpp"
 #include "string_types.hpp"
 
 namespace zelmor {
@@ -30,9 +28,5 @@ std::uint8_t title_length(std::span<const std::uint8_t> code);
 // string would not fit the file's 16-bit length fields.
 std::optional<Bytes> build_string_file(const StringType& type, std::uint16_t h1, std::uint16_t h2,
                                        std::string_view name, std::span<const std::uint8_t> code);
-
-// Reads the code file as it is now (with its address table), writes `filename`
-// and prints "Success."; false after printing the message that ends the run.
-bool write_string_file(const RunState& state, std::FILE* console);
 
 }  // namespace zelmor

@@ -1,19 +1,28 @@
 #!/usr/bin/env python3
 """Fault tests of whole runs that the assembler's case folders cannot express: a console or a
-standard output on a full device, unreadable files, and the packer on binary garbage and on very
-large label tables. Each case writes its inputs into a scratch folder, runs the program there and
-compares the exit status, the console and every file with expectations worked out from the rules.
+standard output on a full device, unreadable files, the packer on binary garbage and on very
+large label tables, and packer runs that must leave its files as they were (a console that cannot
+be written, a file size limit, an interrupted write) or read a listing without line ends in time.
+Each case writes its inputs into a scratch folder, runs the program there and compares the exit
+status, the console and every file with expectations worked out from the rules.
 
 Usage: run_fault.py TARNEL ZELMOR CASE
 The environment variable TOOL_WRAPPER, when set, is a command that the program runs under (for
 example valgrind with its options). Exit status 77 means the case was skipped.
 """
+import array
+import fcntl
 import os
 import pathlib
+import resource
 import shlex
+import signal
+import stat
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 
 SKIPPED = 77
 
@@ -239,6 +248,144 @@ def zelmor_large_label_table(scratch, tarnel, zelmor):
     scratch.expect_file("PROG.85S", ti85_string(b"PROG", bytes([0x00, 0xF8, 6]), code + table))
 
 
+# The packer's file safety: the code file and the output change only when a run succeeds.
+
+def under_wrapper():
+    return bool(os.environ.get("TOOL_WRAPPER", "").strip())
+
+
+def zelmor_command(zelmor, arguments):
+    return shlex.split(os.environ.get("TOOL_WRAPPER", "")) + [zelmor] + arguments
+
+
+def folder_names(scratch):
+    """Every name in the scratch folder, temporary files included."""
+    return sorted(os.listdir(scratch.folder))
+
+
+def relocated_program(size):
+    """A code file of `size` bytes 0xC3 (jp) with a label on every third byte, and its table:
+    one-byte entries (1, then 3 each), 0x10000 minus their count, and the count."""
+    code = bytes([0xC3] * size)
+    count = size // 3
+    listing = label_table([(3 * i, b"R_J%d" % i) for i in range(count)])
+    table = bytes([0x01] + [0x03] * (count - 1)) + word(0x10000 - count) + word(count)
+    return code, listing, table
+
+
+def zelmor_console_cannot_be_written(scratch, tarnel, zelmor):
+    # A run whose console fails ends with status 1, and so it changes no file: with standard
+    # output closed (its descriptor must not be taken by a file the run writes) and on a full device.
+    code = bytes([0xC3, 0x00, 0x00])
+    scratch.write("PROG.BIN", code)
+    scratch.write("PROG.LST", b"-\n0000 L R_A\n")
+    with open("/dev/full", "wb") as full:
+        for what, options in (("closed", {"preexec_fn": lambda: os.close(1)}), ("full", {"stdout": full})):
+            result = subprocess.run(zelmor_command(zelmor, ["PROG.BIN"]), cwd=scratch.folder,
+                                    stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=900, **options)
+            scratch.expect(f"{what} console: status", 1, result.returncode)
+            scratch.expect(f"{what} console: files", ["PROG.BIN", "PROG.LST"], folder_names(scratch))
+            scratch.expect_file("PROG.BIN", code)
+
+
+def zelmor_file_size_limit(scratch, tarnel, zelmor):
+    # The output (67 + 4 + 804 + 3 bytes) and the code file with its table (804 bytes) are both
+    # beyond the limit, the code file as it is (600 bytes) is not.
+    code, listing, table = relocated_program(600)
+    scratch.write("PROG.BIN", code)
+    scratch.write("PROG.LST", listing)
+    limit = 700
+
+    def limited(ignore_signal):
+        def set_limits():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+            if ignore_signal:
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        return set_limits
+
+    # Stopped by SIGXFSZ while writing: the temporary file goes, nothing else changes.
+    result = subprocess.run(zelmor_command(zelmor, ["PROG.BIN"]), cwd=scratch.folder, stdin=subprocess.DEVNULL,
+                            capture_output=True, preexec_fn=limited(False), timeout=900)
+    scratch.expect("killed: status", -signal.SIGXFSZ, result.returncode)
+    scratch.expect("killed: files", ["PROG.BIN", "PROG.LST"], folder_names(scratch))
+    scratch.expect_file("PROG.BIN", code)
+
+    # With the signal ignored the write fails, and says so.
+    result = subprocess.run(zelmor_command(zelmor, ["PROG.BIN"]), cwd=scratch.folder, stdin=subprocess.DEVNULL,
+                            capture_output=True, preexec_fn=limited(True), timeout=900)
+    scratch.expect("failed: status", 1, result.returncode)
+    scratch.expect("failed: console", (ZELMOR_BANNER + statistics(600, 200, 0) +
+                                       "\nCannot write output file: PROG.85S\n").encode(), result.stdout)
+    scratch.expect("failed: files", ["PROG.BIN", "PROG.LST"], folder_names(scratch))
+    scratch.expect_file("PROG.BIN", code)
+
+    # The retry appends one table. The title runs up to the count's high byte 0x00: 804 bytes.
+    result = scratch.run(zelmor, ["PROG.BIN"])
+    scratch.expect("retry: status", 0, result.returncode)
+    scratch.expect_file("PROG.BIN", code + table)
+    scratch.expect_file("PROG.85S", ti85_string(b"PROG", bytes([0x00, 0xF8, 804 % 256]), code + table))
+
+
+def zelmor_interrupted_while_writing(scratch, tarnel, zelmor):
+    # The output is a FIFO with a one-page buffer that nobody reads, so the run is surely stopped
+    # in the middle of writing the output when SIGTERM comes. It has not succeeded: the code file
+    # must be as it was, and no temporary file may be left.
+    code, listing, table = relocated_program(6000)
+    scratch.write("PROG.BIN", code)
+    scratch.write("PROG.LST", listing)
+    fifo = scratch.folder / "PROG.85S"
+    os.mkfifo(fifo)
+    reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+    try:
+        page = 4096
+        fcntl.fcntl(reader, getattr(fcntl, "F_SETPIPE_SZ", 1031), page)
+        process = subprocess.Popen(zelmor_command(zelmor, ["PROG.BIN"]), cwd=scratch.folder,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        waiting = array.array("i", [0])
+        deadline = time.monotonic() + (600 if under_wrapper() else 60)
+        while waiting[0] < page and process.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.01)
+            fcntl.ioctl(reader, termios.FIONREAD, waiting)
+        scratch.expect("bytes in the FIFO before the signal", page, waiting[0])
+        process.send_signal(signal.SIGTERM)
+        scratch.expect("status", -signal.SIGTERM, process.wait(timeout=600))
+    finally:
+        os.close(reader)
+    scratch.expect_file("PROG.BIN", code)
+    scratch.expect("output is still the FIFO", True, stat.S_ISFIFO(os.lstat(fifo).st_mode))
+    scratch.expect("files", ["PROG.85S", "PROG.BIN", "PROG.LST"], folder_names(scratch))
+
+
+def zelmor_listing_without_line_ends(scratch, tarnel, zelmor):
+    # 8 MB in lines of 256 characters, the last of which starts with the separator '-'; the label
+    # table follows on the same "line". Reading it must take time in proportion to its size:
+    # measured as the processor time beyond that of a run on a small listing.
+    code = bytes([0xC3, 0x00, 0x00])
+    table = bytes([0x01]) + word(0x10000 - 1) + word(1)
+    bound = 10.0 if under_wrapper() else 1.0
+    seconds = {}
+    for size in (256, 8 << 20):
+        scratch.write("PROG.BIN", code)
+        scratch.write("PROG.LST", b"x" * size + b"-" + b" " * 255 + b"0000 L R_A")
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        try:
+            result = subprocess.run(zelmor_command(zelmor, ["PROG.BIN"]), cwd=scratch.folder,
+                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        except subprocess.TimeoutExpired:
+            scratch.failures.append(f"a listing of {size} bytes without line ends: not done after 120 s")
+            return
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        seconds[size] = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+        scratch.expect(f"{size}: status", 0, result.returncode)
+        scratch.expect(f"{size}: console", (ZELMOR_BANNER + statistics(3, 1, 0) + SUCCESS).encode(), result.stdout)
+        scratch.expect_file("PROG.BIN", code + table)
+        scratch.expect_file("PROG.85S", ti85_string(b"PROG", bytes([0x00, 0xF8, 2]), code + table))
+    extra = seconds[8 << 20] - seconds[256]
+    if extra >= bound:
+        scratch.failures.append(f"8 MB without line ends took {extra:.2f} s of processor time more than "
+                                f"256 bytes; the bound is {bound} s")
+
 CASES = {
     "tarnel-console-on-full-device": tarnel_console_on_full_device,
     "tarnel-standard-output-on-full-device": tarnel_standard_output_on_full_device,
@@ -247,6 +394,10 @@ CASES = {
     "zelmor-garbage-label-table": zelmor_garbage_label_table,
     "zelmor-garbage-code-file": zelmor_garbage_code_file,
     "zelmor-large-label-table": zelmor_large_label_table,
+    "zelmor-console-cannot-be-written": zelmor_console_cannot_be_written,
+    "zelmor-file-size-limit": zelmor_file_size_limit,
+    "zelmor-interrupted-while-writing": zelmor_interrupted_while_writing,
+    "zelmor-listing-without-line-ends": zelmor_listing_without_line_ends,
 }
 
 

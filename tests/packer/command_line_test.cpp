@@ -100,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NameCase{"PROG", "PROG", "PROG.", "PROG.85S", "PROG.LST", "PROG"},
         NameCase{"PROG.BIN", "PROG.BIN", "PROG.BIN", "PROG.85S", "PROG.LST", "PROG"},
-        NameCase{"PROG.Z8", "PROG.Z8", "PROG.Z8", "PRO.85S", "PRO.LST", "PROG"},
+        NameCase{"PROG.Z8", "PROG.Z8", "PROG.Z8", "PROG.85S", "PROG.LST", "PROG"},
+        NameCase{"AB.C", "AB.C", "AB.C", "AB.85S", "AB.LST", "AB"},
+        NameCase{"x.y.bin", "x.y.bin", "x.y.bin", "x.y.85S", "x.y.LST", "x"},
+        NameCase{"x.", "x.", "x.", "x.85S", "x.LST", "x"},
+        NameCase{"v2.0/x.", "v2.0/x.", "v2.0/x.", "v2.0/x.85S", "v2.0/x.LST", "x"},
         NameCase{"ABCDEFGHIJ.BIN", "ABCDEFGHIJ.BIN", "ABCDEFGHIJ.BIN", "ABCDEFGHIJ.85S",
                  "ABCDEFGHIJ.LST", "ABCDEFGH"},
         NameCase{"ABCDEFGHIJ", "ABCDEFGHIJ", "ABCDEFGHIJ.", "ABCDEFGHIJ.85S", "ABCDEFGHIJ.LST",
@@ -114,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"dos\\GAME.BIN", "dos\\GAME.BIN", "dos\\GAME.BIN", "dos\\GAME.85S",
                  "dos\\GAME.LST", "GAME"},
         NameCase{"GAME.V2.BIN", "GAME.V2.BIN", "GAME.V2.BIN", "GAME.V2.85S", "GAME.V2.LST", "GAME"},
-        NameCase{".hidden", ".hidden", ".hidden", ".hi.85S", ".hi.LST", ""}),
+        NameCase{".ab", ".ab", ".ab", ".85S", ".LST", ""}),
     [](const auto& info) { return zelmor_test::case_name(info.index, info.param.inputfile); });
 
 }  // namespace

@@ -35,12 +35,28 @@ const std::string usage =
     " hxx,xx - make a plain .85S with header $xx,$xx\n"
     " u - Tolvar 1.5 string!\n";
 
+const std::string success = "Success.\n\n";
+
+std::string statistics(int code, int relative, int absolute, int total) {
+  return "Actual code = " + std::to_string(code) + " bytes\n\n" + std::to_string(relative) +
+         " relative addrs patched... " + std::to_string(relative) + " bytes\n" +
+         std::to_string(absolute) + " absolute addrs patched... " + std::to_string(3 * absolute) +
+         " bytes\n" + std::string(39, '~') + "\nAddress table: " + std::to_string(relative + absolute) +
+         " addresses patched = " + std::to_string(relative + 3 * absolute + 4) + " bytes.\n" +
+         "\nTotal string size = " + std::to_string(total) + "\n\n";
+}
+
 Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 Bytes concat(std::initializer_list<Bytes> parts) {
   Bytes all;
   for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
+}
+
+Bytes header_of_85s(std::uint8_t length_low, std::uint8_t length_high) {
+  return concat({bytes_of("**TI85**"), {0x1A, 0x0C, 0x00},
+                 bytes_of("Tolvar Z80 code stored as a string     U16"), {length_low, length_high}});
 }
 
 void PackerTest::SetUp() {
@@ -153,5 +169,7 @@ void PackerTest::expect_ti85_string(const fs::path& path, const std::string& nam
 void PackerTest::expect_bare_file(const fs::path& path) {
   produced_[path.lexically_normal()] = {false, "", 0};
 }
+
+void PackerTest::expect_input_file(const fs::path& path) { expect_bare_file(path); }
 
 }  // namespace zelmor_test

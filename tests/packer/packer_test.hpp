@@ -39,6 +39,8 @@ class PackerTest : public ::testing::Test {
   // `size` is the variable's data length, the string's length + 2.
   void expect_ti85_string(const std::filesystem::path& path, const std::string& name, std::size_t size);
   void expect_bare_file(const std::filesystem::path& path);
+  // A .85S file the test wrote itself as an input, which no validator reads.
+  void expect_input_file(const std::filesystem::path& path);
 
  private:
   struct Expectation {
@@ -53,11 +55,16 @@ class PackerTest : public ::testing::Test {
   void hand_over_produced_files();
 };
 
-// Console texts that every run starts with, written out here once.
+// Console texts, written out here once.
 extern const std::string banner;
 extern const std::string usage;
+extern const std::string success;
+// The statistics of a shell type's run, for the given counts of entries and total size.
+std::string statistics(int code, int relative, int absolute, int total);
 
 Bytes bytes_of(const std::string& text);
 Bytes concat(std::initializer_list<Bytes> parts);
+// The .85S file's head up to its data section, which is `length` bytes long (low byte, high byte).
+Bytes header_of_85s(std::uint8_t length_low, std::uint8_t length_high);
 
 }  // namespace zelmor_test

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -18,9 +19,6 @@ namespace fs = std::filesystem;
 namespace zelmor_test {
 namespace {
 
-const std::string success = "Success.\n\n";
-const std::string tildes39 = std::string(39, '~') + "\n";
-
 // A listing whose label table selects nothing.
 const std::string listing_without_r_labels =
     "0001   0000 C9            ret\n"
@@ -28,20 +26,6 @@ const std::string listing_without_r_labels =
     "Label  Value\n"
     "------------\n"
     "0000 L START\n";
-
-std::string statistics(int code, int relative, int absolute, int total) {
-  return "Actual code = " + std::to_string(code) + " bytes\n\n" + std::to_string(relative) +
-         " relative addrs patched... " + std::to_string(relative) + " bytes\n" +
-         std::to_string(absolute) + " absolute addrs patched... " + std::to_string(3 * absolute) +
-         " bytes\n" + tildes39 + "Address table: " + std::to_string(relative + absolute) +
-         " addresses patched = " + std::to_string(relative + 3 * absolute + 4) + " bytes.\n" +
-         "\nTotal string size = " + std::to_string(total) + "\n\n";
-}
-
-Bytes header_of_85s(std::uint8_t length_low, std::uint8_t length_high) {
-  return concat({bytes_of("**TI85**"), {0x1A, 0x0C, 0x00},
-                 bytes_of("Tolvar Z80 code stored as a string     U16"), {length_low, length_high}});
-}
 
 using PackerRun = PackerTest;
 
@@ -60,14 +44,39 @@ TEST_F(PackerRun, WrongArgumentCountShowsTheUsageAndTouchesNothing) {
   EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(PackerRun, InvalidTypeLetterRingsAndTouchesNothing) {
+struct OptionCase {
+  std::vector<std::string> args;
+  int status;
+  std::string console;
+};
+
+class CommandLineOptions : public PackerTest, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(CommandLineOptions, PrintTheirTextToStandardOutputAndTouchNothing) {
+  const OptionCase& c = GetParam();
   write_file("PROG.BIN", {0xC9, 0x00});
+  write_text("PROG.LST", listing_without_r_labels);
   const auto before = snapshot();
-  const Outcome outcome = pack({"PROG.BIN", "x"});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.console, banner + "\nNo valid type!\a\n\n");
+  for (const Outcome& outcome : {pack(c.args), pack_with_executable(c.args)}) {
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.console, c.console);
+  }
   EXPECT_EQ(snapshot(), before);
 }
+
+const std::string no_valid_type = "\nNo valid type!\a\n\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineOptions,
+    ::testing::Values(
+        OptionCase{{"-h"}, 0, banner + usage}, OptionCase{{"--help"}, 0, banner + usage},
+        OptionCase{{"--version"}, 0,
+                   "ZELMOR for Tolvar by Orvek & Dallum(original: Brudik)\n"
+                   "Copyright (c) 2026 the tarnel authors; released under the MIT licence.\n"},
+        // Only the first argument is an option: elsewhere it is the type, and '-' is no type letter.
+        OptionCase{{"PROG", "--help"}, 1, banner + no_valid_type},
+        OptionCase{{"PROG.BIN", "x"}, 1, banner + no_valid_type}),
+    [](const auto& info) { return case_name(info.index, info.param.args.back()); });
 
 struct FailureCase {
   const char* what;
@@ -75,6 +84,7 @@ struct FailureCase {
   std::vector<std::pair<std::string, std::string>> files;  // path and text
   std::vector<std::string> directories;
   std::string message;
+  std::vector<std::pair<std::string, std::string>> links = {};  // symbolic link and its target
 };
 
 class PackerFailure : public PackerTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -83,16 +93,20 @@ TEST_P(PackerFailure, EndsWithItsMessageAndLeavesTheFilesAsTheyWere) {
   const FailureCase& c = GetParam();
   for (const auto& [path, text] : c.files) write_text(path, text);
   for (const std::string& directory : c.directories) fs::create_directories(directory);
+  for (const auto& [link, target] : c.links) fs::create_symlink(target, link);
   const auto before = snapshot();
+  for (const auto& [path, bytes] : before) expect_input_file(path);
 
   const Outcome outcome = pack(c.args);
   EXPECT_EQ(outcome.status, 1) << c.what;
   EXPECT_EQ(outcome.console, banner + c.message) << c.what;
   EXPECT_EQ(snapshot(), before) << c.what;
+  for (const auto& [link, target] : c.links) EXPECT_TRUE(fs::is_symlink(link)) << c.what;
 }
 
 const std::string code_text = std::string("\xC3\x00\x00", 3);
 
+// The shell types' cases fail after the table is built: the code file must not have it.
 INSTANTIATE_TEST_SUITE_P(
     Messages, PackerFailure,
     ::testing::Values(
@@ -103,17 +117,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "\nCannot open input file: PROG.BIN\n"},
         FailureCase{"missing listing", {"PROG.BIN"}, {{"PROG.BIN", code_text}}, {},
                     "\nCannot open list file: PROG.LST\n"},
-        FailureCase{"two-letter extension", {"PROG.Z8", "u"},
-                    {{"PROG.Z8", code_text}, {"PROG.LST", listing_without_r_labels}}, {},
-                    "\nCannot open list file: PRO.LST\n"},
+        FailureCase{"listing of another case shadowed by a directory of the exact name", {"PROG.BIN"},
+                    {{"PROG.BIN", code_text}, {"prog.lst", listing_without_r_labels}}, {"PROG.LST"},
+                    "\nCannot open list file: PROG.LST\n"},
         FailureCase{"listing without separator, type L", {"PROG.BIN", "L"},
                     {{"PROG.BIN", code_text}, {"PROG.LST", "0001 0000 C3 00 00 R_A: jp 0\nLabel Value\n"}},
                     {}, "\nList table does not exist, use the -ll option on tasm.\n"},
         FailureCase{"separator in column 4 only, type F", {"PROG.BIN", "f"},
                     {{"PROG.BIN", code_text}, {"PROG.LST", "abc-----\n0000 L R_A\n"}}, {},
                     "\nList table does not exist, use the -ll option on tasm.\n"},
-        FailureCase{"output is a directory", {"PROG.BIN", "c"}, {{"PROG.BIN", code_text}},
-                    {"PROG.85S"}, "\nCannot open output file: PROG.85S\n"}),
+        FailureCase{"output is a directory", {"PROG.BIN"},
+                    {{"PROG.BIN", code_text}, {"PROG.LST", listing_without_r_labels}}, {"PROG.85S"},
+                    statistics(3, 0, 0, 7) + "\nCannot open output file: PROG.85S\n"},
+        // Name P, type U: n + S + 10 = 1 + (65518 + 4 + 3) + 10 = 0x10000.
+        FailureCase{"code with its table too large", {"P.BIN", "u"},
+                    {{"P.BIN", std::string(65518, 'x')}, {"P.LST", listing_without_r_labels}}, {},
+                    statistics(65518, 0, 0, 65522) + "\nCode file too large for a TI-85 string: P.BIN\n"},
+        FailureCase{"output is the code file", {"P.85S", "0"}, {{"P.85S", code_text}}, {},
+                    "\nOutput file is an input file: P.85S\n"},
+        FailureCase{"output links to the listing, type F", {"PROG.BIN", "F"},
+                    {{"PROG.BIN", code_text}, {"PROG.LST", listing_without_r_labels}}, {},
+                    statistics(3, 0, 0, 7) + "\nOutput file is an input file: PROG.85S\n",
+                    {{"PROG.85S", "PROG.LST"}}},
+        FailureCase{"output links to the code file, type C", {"PROG.BIN", "c"}, {{"PROG.BIN", code_text}}, {},
+                    "\nOutput file is an input file: PROG.85S\n", {{"PROG.85S", "PROG.BIN"}}}),
     [](const auto& info) { return case_name(info.index, info.param.what); });
 
 TEST_F(PackerRun, CodeFileThatCannotBeAppendedToEndsTheShellTypes) {
@@ -284,16 +311,49 @@ TEST_F(PackerRun, CodeTooLargeForTheLengthFieldsWritesNoFile) {
   expect_ti85_string("Q.85S", "Q", 65526);
 }
 
-TEST_F(PackerRun, WriteFailureRemovesTheOutputAndKeepsTheTable) {
-  write_file("PROG.BIN", {0xC3, 0x00, 0x00});
+TEST_F(PackerRun, FailedWriteLeavesTheCodeFileForTheRetry) {
+  const Bytes code{0xC3, 0x00, 0x00};
+  write_file("PROG.BIN", code);
   write_text("PROG.LST", "-\n0000 L R_JUMP\n");
   fs::create_symlink("/dev/full", "PROG.85S");
+  const Outcome failed = pack({"PROG.BIN"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.console, banner + statistics(3, 1, 0, 8) + "\nCannot write output file: PROG.85S\n");
+  EXPECT_TRUE(fs::is_symlink("PROG.85S"));
+  EXPECT_EQ(read_file("PROG.BIN"), code);
+
+  fs::remove("PROG.85S");
+  const Outcome retried = pack({"PROG.BIN"});
+  EXPECT_EQ(retried.status, 0);
+  EXPECT_EQ(retried.console, banner + statistics(3, 1, 0, 8) + success);
+  EXPECT_EQ(read_file("PROG.BIN"), concat({code, {0x01, 0xFF, 0xFF, 0x01, 0x00}}));
+  expect_ti85_string("PROG.85S", "PROG", 13);
+}
+
+TEST_F(PackerRun, ReplacesLinkedFilesThroughTheirLinksKeepingTheirModes) {
+  write_file("store/prog.bin", {0xC3, 0x00, 0x00});
+  write_text("store/prog.85s", "old");
+  fs::permissions("store/prog.bin", fs::perms(0640));
+  fs::permissions("store/prog.85s", fs::perms(0604));
+  fs::create_symlink("store/prog.bin", "PROG.BIN");
+  fs::create_symlink("store/prog.85s", "PROG.85S");
+  write_text("PROG.LST", "-\n0000 L R_JUMP\n");
+
   const Outcome outcome = pack({"PROG.BIN"});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.console,
-            banner + statistics(3, 1, 0, 8) + "\nCannot write output file: PROG.85S\n");
-  EXPECT_FALSE(fs::exists(fs::symlink_status("PROG.85S")));
-  EXPECT_EQ(read_file("PROG.BIN"), (Bytes{0xC3, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0x01, 0x00}));
+  EXPECT_EQ(outcome.status, 0) << outcome.console;
+  EXPECT_TRUE(fs::is_symlink("PROG.BIN"));
+  EXPECT_TRUE(fs::is_symlink("PROG.85S"));
+  EXPECT_EQ(read_file("store/prog.bin"), (Bytes{0xC3, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0x01, 0x00}));
+  EXPECT_EQ(fs::file_size("store/prog.85s"), 67u + 4u + 11u);
+  EXPECT_EQ(fs::status("store/prog.bin").permissions(), fs::perms(0640));
+  EXPECT_EQ(fs::status("store/prog.85s").permissions(), fs::perms(0604));
+  // Nothing else is left behind, such as a temporary file.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(".")) names.push_back(entry.path().generic_string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"./PROG.85S", "./PROG.BIN", "./PROG.LST", "./store",
+                                             "./store/prog.85s", "./store/prog.bin"}));
+  expect_ti85_string("PROG.85S", "PROG", 13);
 }
 
 struct NameCase {
@@ -324,12 +384,63 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, OutputNames,
     ::testing::Values(NameCase{{"PROG"}, "PROG", "PROG.85S", "PROG", 12},
                       NameCase{{"PROG.BIN", "0"}, "PROG.BIN", "PROG.85S", "PROG", 5},
-                      NameCase{{"PROG.Z8", "C"}, "PROG.Z8", "PRO.85S", "PROG", 7},
+                      // the listing's name too comes from the argument: PROG.LST
+                      NameCase{{"PROG.Z8"}, "PROG.Z8", "PROG.85S", "PROG", 12},
+                      NameCase{{"AB.C", "0"}, "AB.C", "AB.85S", "AB", 5},
+                      NameCase{{"x.y.bin", "0"}, "x.y.bin", "x.y.85S", "x", 5},
+                      NameCase{{"x.", "0"}, "x.", "x.85S", "x", 5},
+                      NameCase{{".ab", "0"}, ".ab", ".85S", "", 5},
                       NameCase{{"ABCDEFGHIJ.BIN", "0"}, "ABCDEFGHIJ.BIN", "ABCDEFGHIJ.85S", "ABCDEFGH", 5},
                       NameCase{{"prog.bin", "0"}, "prog.bin", "prog.85S", "prog", 5},
                       NameCase{{"build/prog.bin", "0"}, "build/prog.bin", "build/prog.85S", "prog", 5},
                       NameCase{{"A.B", "0"}, "A.B", "A.85S", "A", 5}),
     [](const auto& info) { return case_name(info.index, info.param.args[0]); });
+
+struct LookupCase {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> files;  // path and text
+  std::vector<std::string> directories;
+  std::string codefile;  // the one that gets the table
+  std::uint8_t first_entry;  // tells which listing was read
+};
+
+class CaseInsensitiveLookup : public PackerTest, public ::testing::WithParamInterface<LookupCase> {};
+
+// Each listing selects one label: at 0, 1 or 2, whose operand is one byte on.
+std::string listing_with_label_at(int value) { return "-\n000" + std::to_string(value) + " L R_A\n"; }
+
+TEST_P(CaseInsensitiveLookup, FindsTheFileTasmWroteInAnotherCase) {
+  const LookupCase& c = GetParam();
+  for (const auto& [path, text] : c.files) write_text(path, text);
+  for (const std::string& directory : c.directories) fs::create_directories(directory);
+  auto expected = snapshot();
+  const Bytes code = expected.at(c.codefile);
+
+  const Outcome outcome = pack({"PROG.BIN"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.console, banner + statistics(3, 1, 0, 8) + success);
+  expected[c.codefile] = concat({code, {c.first_entry, 0xFF, 0xFF, 0x01, 0x00}});
+  auto after = snapshot();
+  EXPECT_EQ(after.erase("PROG.85S"), 1u);
+  EXPECT_EQ(after, expected);
+  expect_ti85_string("PROG.85S", "PROG", 13);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CaseInsensitiveLookup,
+    ::testing::Values(
+        LookupCase{"listing in lower case", {{"PROG.BIN", code_text}, {"prog.lst", listing_with_label_at(0)}},
+                   {}, "PROG.BIN", 0x01},
+        // In byte order: PROG.LSt (a directory), PROG.lst, Prog.Lst, prog.lst.
+        LookupCase{"first of several in byte order that is no directory",
+                   {{"PROG.BIN", code_text},
+                    {"prog.lst", listing_with_label_at(0)},
+                    {"Prog.Lst", listing_with_label_at(0)},
+                    {"PROG.lst", listing_with_label_at(1)}},
+                   {"PROG.LSt"}, "PROG.BIN", 0x02},
+        LookupCase{"code file in lower case", {{"prog.bin", code_text}, {"PROG.LST", listing_with_label_at(2)}},
+                   {}, "prog.bin", 0x03}),
+    [](const auto& info) { return case_name(info.index, info.param.what); });
 
 TEST_F(PackerRun, PacksTheBundledExample) {
   const fs::path example = ZELMOR_EXAMPLE_DIR;
