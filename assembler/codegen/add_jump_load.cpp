@@ -1,7 +1,8 @@
 // ADD, JP and LD: the operands' register keywords choose among the row's forms.
 #include "codegen/encoder_kinds.hpp"
 #include "codegen/operands.hpp"
-#include "driver/diagnostics.hpp"
+#include "base/diagnostics.hpp"
+#include "base/messages.hpp"
 #include "source/scanner.hpp"
 
 namespace tarnel {
@@ -22,94 +23,94 @@ const InstructionForm* keyword_form(const KeywordRow& row, Register keyword, boo
     return keyword_first ? find_form(row, *shape, Shape::vx) : find_form(row, Shape::vx, *shape);
 }
 
-std::uint16_t keyword_form_word(Run& run, const InstructionForm& form, int x) {
-    if (check_range(run, x, 0, form.highest_x, illegal_register)) x = 0;
-    if (form.dialect) check_dialect(run, *form.dialect);
+std::uint16_t keyword_form_word(PassTwo& pass, const InstructionForm& form, int x) {
+    if (check_range(pass, x, 0, form.highest_x, illegal_register)) x = 0;
+    if (form.dialect) check_dialect(pass, *form.dialect);
     return compose_word(form.word, x);
 }
 
 // The register keyword of the first operand; V0 when there is none or it names no register.
-Register first_register_keyword(Run& run, const Statement& statement) {
+Register first_register_keyword(PassTwo& pass, const Statement& statement) {
     const Operand* first = operand_at(statement, 1);
     if (first == nullptr) return Register::V0;
-    const RegisterLookup lookup = register_keyword_index(run, *first);
+    const RegisterLookup lookup = register_keyword_index(pass, *first);
     if (lookup.found) return lookup.keyword;
-    report_warning(run, "No register recognized");
+    report_warning(pass.diagnostics, messages::no_register);
     return Register::V0;
 }
 
 // V0 to VF as 0 to 15; any other keyword warns and gives V0.
-int general_register(Run& run, Register keyword) {
+int general_register(PassTwo& pass, Register keyword) {
     const int number = register_number(keyword);
-    return check_range(run, number, 0, 15, illegal_register) ? 0 : number;
+    return check_range(pass, number, 0, 15, illegal_register) ? 0 : number;
 }
 
 }  // namespace
 
-bool encode_add(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
-    const Register first = first_register_keyword(run, statement);
+bool encode_add(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
+    const Register first = first_register_keyword(pass, statement);
     if (first == Register::I) {
-        const bool decoded = check_operand_count(run, statement.operand_count, 2, 2);
-        const int x = decode_register_operand(run, operand_if(decoded, statement, 2));
+        const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 2, 2);
+        const int x = decode_register_operand(pass, operand_if(decoded, statement, 2));
         return put_word(bytes, compose_word(find_form(row, Shape::I, Shape::vx)->word, x));
     }
-    const int x = general_register(run, first);
+    const int x = general_register(pass, first);
     // Without the second operand the form is unknown, so nothing is written or listed.
-    if (!check_operand_count(run, statement.operand_count, 2, 2)) return false;
+    if (!check_operand_count(pass.diagnostics, statement.operand_count, 2, 2)) return false;
     const Operand& second = *operand_at(statement, 2);
-    const RegisterLookup lookup = register_keyword_index(run, second);
+    const RegisterLookup lookup = register_keyword_index(pass, second);
     if (lookup.found)
         return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->word, x,
-                                            general_register(run, lookup.keyword)));
-    const std::int32_t kk = decode_value_operand(run, &second, statement, 0xFF);
+                                            general_register(pass, lookup.keyword)));
+    const std::int32_t kk = decode_value_operand(pass, &second, statement, 0xFF);
     return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->word, x, 0, kk));
 }
 
-bool encode_jump(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
-    if (!check_operand_count(run, statement.operand_count, 1, 2)) return false;
+bool encode_jump(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
+    if (!check_operand_count(pass.diagnostics, statement.operand_count, 1, 2)) return false;
     const Operand& first = *operand_at(statement, 1);
-    const RegisterLookup lookup = register_keyword_index(run, first);
+    const RegisterLookup lookup = register_keyword_index(pass, first);
     if (lookup.found) {
         // JP V0, nnn: the register can only be V0, but any register keyword keeps the form.
-        if (lookup.keyword != Register::V0) report_warning(run, illegal_register);
+        if (lookup.keyword != Register::V0) report_warning(pass.diagnostics, illegal_register);
         std::int32_t nnn = 0;
         if (statement.operand_count == 1)
-            report_warning(run, "Incorrect number of parameters");
+            report_warning(pass.diagnostics, messages::parameter_count);
         else
-            nnn = evaluate_operand(run, *operand_at(statement, 2), statement);
+            nnn = evaluate_operand(pass, *operand_at(statement, 2), statement);
         return put_word(bytes, compose_word(find_form(row, Shape::V0, Shape::address)->word, 0, 0,
-                                            fit_field(run, nnn, 0xFFF)));
+                                            fit_field(pass, nnn, 0xFFF)));
     }
-    const std::int32_t nnn = evaluate_operand(run, first, statement);
-    if (statement.operand_count == 2) report_warning(run, "Incorrect number of parameters");
-    return put_word(bytes, compose_word(row.forms.front().word, 0, 0, fit_field(run, nnn, 0xFFF)));
+    const std::int32_t nnn = evaluate_operand(pass, first, statement);
+    if (statement.operand_count == 2) report_warning(pass.diagnostics, messages::parameter_count);
+    return put_word(bytes, compose_word(row.forms.front().word, 0, 0, fit_field(pass, nnn, 0xFFF)));
 }
 
-bool encode_load(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
-    const Register first = first_register_keyword(run, statement);
+bool encode_load(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
+    const Register first = first_register_keyword(pass, statement);
     if (const InstructionForm* form = keyword_form(row, first, true)) {
-        const bool decoded = check_operand_count(run, statement.operand_count, 2, 2);
-        const int x = decode_register_operand(run, operand_if(decoded, statement, 2));
-        return put_word(bytes, keyword_form_word(run, *form, x));
+        const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 2, 2);
+        const int x = decode_register_operand(pass, operand_if(decoded, statement, 2));
+        return put_word(bytes, keyword_form_word(pass, *form, x));
     }
     if (first == Register::I) {
-        const bool decoded = check_operand_count(run, statement.operand_count, 2, 2);
-        const std::int32_t nnn = decode_value_operand(run, operand_if(decoded, statement, 2), statement, 0xFFF);
+        const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 2, 2);
+        const std::int32_t nnn = decode_value_operand(pass, operand_if(decoded, statement, 2), statement, 0xFFF);
         return put_word(bytes, compose_word(find_form(row, Shape::I, Shape::address)->word, 0, 0, nnn));
     }
     // V0 to VF, and K, which is no destination: the first operand is Vx.
-    const int x = general_register(run, first);
+    const int x = general_register(pass, first);
     RegisterLookup second{true, Register::V0};  // a missing source counts as V0
-    if (check_operand_count(run, statement.operand_count, 2, 2))
-        second = register_keyword_index(run, *operand_at(statement, 2));
+    if (check_operand_count(pass.diagnostics, statement.operand_count, 2, 2))
+        second = register_keyword_index(pass, *operand_at(statement, 2));
     if (!second.found) {
-        const std::int32_t kk = decode_value_operand(run, operand_at(statement, 2), statement, 0xFF);
+        const std::int32_t kk = decode_value_operand(pass, operand_at(statement, 2), statement, 0xFF);
         return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->word, x, 0, kk));
     }
     if (const InstructionForm* form = keyword_form(row, second.keyword, false))
-        return put_word(bytes, keyword_form_word(run, *form, x));
+        return put_word(bytes, keyword_form_word(pass, *form, x));
     return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->word, x,
-                                        general_register(run, second.keyword)));
+                                        general_register(pass, second.keyword)));
 }
 
 }  // namespace tarnel

@@ -8,21 +8,21 @@
 
 namespace tarnel {
 
-using Encoder = bool (*)(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+using Encoder = bool (*)(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
 
-bool encode_fixed(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_value(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_register(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_register_value(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_register_pair(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_skip_compare(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_draw(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_add(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_jump(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_load(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_string(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_bytes(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_words(Run& run, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_fixed(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_value(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_register(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_register_value(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_register_pair(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_skip_compare(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_draw(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_add(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_jump(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_load(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_string(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_bytes(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_words(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
 
 // An instruction word: the form's word OR register x in the third hex digit OR register y in the
 // second OR the low field.

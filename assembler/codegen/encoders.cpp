@@ -4,7 +4,8 @@
 #include <array>
 
 #include "codegen/encoder_kinds.hpp"
-#include "driver/diagnostics.hpp"
+#include "base/diagnostics.hpp"
+#include "base/messages.hpp"
 
 namespace tarnel {
 namespace {
@@ -37,15 +38,15 @@ const InstructionForm* find_form(const KeywordRow& row, Shape first, Shape secon
     return nullptr;
 }
 
-bool encode_statement(Run& run, const Statement& statement, Bytes& bytes) {
+bool encode_statement(PassTwo& pass, const Statement& statement, Bytes& bytes) {
     const Encoder encoder = statement.keyword < std::size(statement_keywords)
                                 ? encoders_by_kind[static_cast<std::size_t>(statement_keywords[statement.keyword].encoding)]
                                 : nullptr;
     if (encoder == nullptr) {
-        report_warning(run, "Internal data structure mismatch");
+        report_warning(pass.diagnostics, messages::internal_mismatch);
         return false;
     }
-    return encoder(run, statement, statement_keywords[statement.keyword], bytes);
+    return encoder(pass, statement, statement_keywords[statement.keyword], bytes);
 }
 
 }  // namespace tarnel

@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "codegen/pass_two.hpp"
 #include "source/statement.hpp"
 
 namespace tarnel {
-
-struct Run;
 
 using Bytes = std::vector<std::uint8_t>;
 
 // Appends the statement's bytes. False when it produces none, because its form cannot be told (SE
 // and SNE with one operand, ADD Vx alone, JP alone) or its keyword has no encoder. Every problem is
 // a warning, and the bytes are completed with substitutes.
-bool encode_statement(Run& run, const Statement& statement, Bytes& bytes);
+bool encode_statement(PassTwo& pass, const Statement& statement, Bytes& bytes);
 
 }  // namespace tarnel

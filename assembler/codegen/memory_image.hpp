@@ -4,10 +4,9 @@
 #include <array>
 #include <cstdint>
 
-namespace tarnel {
+#include "base/address_space.hpp"
 
-inline constexpr std::int32_t program_start = 0x200;
-inline constexpr std::int32_t program_limit = 0x1000;
+namespace tarnel {
 
 struct MemoryImage {
     std::array<std::uint8_t, program_limit - program_start> bytes{};

@@ -1,8 +1,8 @@
 // Operand decoding for the encoders: registers, values and their fields, and dialect checks.
 #include "codegen/operands.hpp"
 
-#include "driver/diagnostics.hpp"
-#include "driver/run.hpp"
+#include "base/diagnostics.hpp"
+#include "base/messages.hpp"
 #include "symbols/evaluator.hpp"
 #include "symbols/symbol_tree.hpp"
 
@@ -15,57 +15,57 @@ struct DialectMessage {
 };
 
 constexpr DialectMessage dialect_messages[] = {
-    {Option::CHIP8, "Chip-8 spesific directive"},
-    {Option::CHIP48, "Chip-48 spesific directive"},
-    {Option::SCHIP10, "Super Chip-48 V1.0.. spesific directive"},
-    {Option::SCHIP11, "Super Chip-48 V1.1.. spesific directive"},
+    {Option::CHIP8, messages::chip8_form},
+    {Option::CHIP48, messages::chip48_form},
+    {Option::SCHIP10, messages::schip10_form},
+    {Option::SCHIP11, messages::schip11_form},
 };
 
 }  // namespace
 
-bool check_range(Run& run, std::int32_t value, std::int32_t low, std::int32_t high, const char* message) {
+bool check_range(PassTwo& pass, std::int32_t value, std::int32_t low, std::int32_t high, const char* message) {
     if (value >= low && value <= high) return false;
-    report_warning(run, message);
+    report_warning(pass.diagnostics, message);
     return true;
 }
 
-RegisterLookup register_keyword_index(Run& run, const Operand& operand) {
+RegisterLookup register_keyword_index(PassTwo& pass, const Operand& operand) {
     // The blank position records no reference: register keywords have no cross-references.
     std::int32_t row = 0;
-    const bool found = lookup_symbol(run, operand.text, run.register_tree, &blank_position, row);
+    const bool found = lookup_symbol(pass.pool, pass.symbols.registers, operand.text, &blank_position, row);
     return {found, static_cast<Register>(row)};
 }
 
-int decode_register_operand(Run& run, const Operand* operand) {
+int decode_register_operand(PassTwo& pass, const Operand* operand) {
     if (operand == nullptr) return 0;
-    const RegisterLookup lookup = register_keyword_index(run, *operand);
+    const RegisterLookup lookup = register_keyword_index(pass, *operand);
     if (!lookup.found) {
-        report_warning(run, "No register recognized");
+        report_warning(pass.diagnostics, messages::no_register);
         return 0;
     }
     const int number = register_number(lookup.keyword);
-    return check_range(run, number, 0, 15, illegal_register) ? 0 : number;
+    return check_range(pass, number, 0, 15, illegal_register) ? 0 : number;
 }
 
-std::int32_t evaluate_operand(Run& run, const Operand& operand, const Statement& statement) {
-    const Evaluation evaluation = evaluate_expression(run, operand.text, run.symbol_tree, statement.position);
-    if (!evaluation.ok) report_warning(run, "Unable to evaluate parameter");
+std::int32_t evaluate_operand(PassTwo& pass, const Operand& operand, const Statement& statement) {
+    const Evaluation evaluation = evaluate_expression(pass.pool, pass.symbols.symbols, operand.text, statement.position);
+    if (!evaluation.ok) report_warning(pass.diagnostics, messages::unable_to_evaluate);
     return evaluation.value;
 }
 
-std::int32_t fit_field(Run& run, std::int32_t value, std::int32_t mask) {
-    return check_range(run, value, 0, mask, "Parameter out of range") ? value & mask : value;
+std::int32_t fit_field(PassTwo& pass, std::int32_t value, std::int32_t mask) {
+    return check_range(pass, value, 0, mask, messages::out_of_range) ? value & mask : value;
 }
 
-std::int32_t decode_value_operand(Run& run, const Operand* operand, const Statement& statement, std::int32_t mask) {
+std::int32_t decode_value_operand(PassTwo& pass, const Operand* operand, const Statement& statement, std::int32_t mask) {
     if (operand == nullptr) return 0;
-    return fit_field(run, evaluate_operand(run, *operand, statement), mask);
+    return fit_field(pass, evaluate_operand(pass, *operand, statement), mask);
 }
 
-void check_dialect(Run& run, Option option) {
-    if (option_on(run, option)) return;
+void check_dialect(PassTwo& pass, Option option) {
+    if (pass.symbols.options.on(option)) return;
     for (const DialectMessage& dialect : dialect_messages)
-        if (dialect.option == option) report_warning(run, dialect.message);
+        if (dialect.option == option) report_warning(pass.diagnostics, dialect.message);
 }
 
 }  // namespace tarnel

@@ -3,13 +3,15 @@
 
 #include <cstdint>
 
-#include "driver/options.hpp"
+#include "base/messages.hpp"
+#include "base/option_symbols.hpp"
+#include "codegen/pass_two.hpp"
 #include "source/statement.hpp"
 #include "symbols/instruction_table.hpp"
 
 namespace tarnel {
 
-struct Run;
+struct PassTwo;
 
 struct RegisterLookup {
     bool found = false;
@@ -21,7 +23,7 @@ constexpr int register_number(Register keyword) {
     return static_cast<int>(keyword) - static_cast<int>(Register::V0);
 }
 
-inline constexpr const char* illegal_register = "Illegal register specified";
+inline constexpr const char* illegal_register = messages::illegal_register;
 
 // The operand at index when the encoder decodes it, otherwise none.
 inline const Operand* operand_if(bool decoded, const Statement& statement, unsigned index) {
@@ -29,24 +31,24 @@ inline const Operand* operand_if(bool decoded, const Statement& statement, unsig
 }
 
 // Warns with message and answers true when value lies outside low..high.
-bool check_range(Run& run, std::int32_t value, std::int32_t low, std::int32_t high, const char* message);
+bool check_range(PassTwo& pass, std::int32_t value, std::int32_t low, std::int32_t high, const char* message);
 
 // Silent: a failed lookup only means the operand is not a register keyword.
-RegisterLookup register_keyword_index(Run& run, const Operand& operand);
+RegisterLookup register_keyword_index(PassTwo& pass, const Operand& operand);
 
 // 0 to 15; none gives 0 silently, the failures warn and give 0.
-int decode_register_operand(Run& run, const Operand* operand);
+int decode_register_operand(PassTwo& pass, const Operand* operand);
 
 // The operand's value at the statement's position; a failed evaluation warns and hands on its value.
-std::int32_t evaluate_operand(Run& run, const Operand& operand, const Statement& statement);
+std::int32_t evaluate_operand(PassTwo& pass, const Operand& operand, const Statement& statement);
 
 // The value itself when it lies in 0..mask; otherwise a warning and value AND mask.
-std::int32_t fit_field(Run& run, std::int32_t value, std::int32_t mask);
+std::int32_t fit_field(PassTwo& pass, std::int32_t value, std::int32_t mask);
 
 // The value in 0..mask; none gives 0 silently, failures warn and go on with the masked value.
-std::int32_t decode_value_operand(Run& run, const Operand* operand, const Statement& statement, std::int32_t mask);
+std::int32_t decode_value_operand(PassTwo& pass, const Operand* operand, const Statement& statement, std::int32_t mask);
 
 // Warns with the dialect's own message when its option is off.
-void check_dialect(Run& run, Option option);
+void check_dialect(PassTwo& pass, Option option);
 
 }  // namespace tarnel

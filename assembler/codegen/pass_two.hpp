@@ -2,12 +2,23 @@
 // entry into the INSTRUCTIONS section of the listing.
 #pragma once
 
+#include <cstdio>
+
+#include "base/diagnostics.hpp"
+#include "base/string_pool.hpp"
+#include "codegen/memory_image.hpp"
 #include "source/statement.hpp"
+#include "symbols/symbol.hpp"
 
 namespace tarnel {
 
-struct Run;
+// The parts of the run that pass two and its encoders work with.
+struct PassTwo {
+    StringPool& pool;  // for the references recorded while operands are evaluated
+    Diagnostics& diagnostics;
+    const SymbolTables& symbols;
+};
 
-void run_pass_two(Run& run, const Statement* statements);
+void run_pass_two(PassTwo& pass, const Statement* statements, MemoryImage& image, std::FILE* listing);
 
 }  // namespace tarnel

@@ -4,10 +4,10 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "driver/checked_output.hpp"
-#include "driver/fatal.hpp"
-#include "driver/files.hpp"
+#include "base/checked_output.hpp"
+#include "base/fatal.hpp"
 #include "driver/run.hpp"
+#include "source/source_files.hpp"
 
 namespace tarnel {
 namespace {
@@ -36,60 +36,69 @@ bool same_destination(const std::string& first, const std::string& second) {
 }
 
 void open_target(Run& run) {
-    checked_print(run.streams.console, "TargetFile: %s\n", run.target_name.c_str());
-    run.target_identity = toolchain::identity_of(run.target_name);
-    run.target_output = toolchain::ReplacingOutput(run.target_name, "w+b");
-    if (!run.target_output) fatal_file_error(unable_to_open, run.target_name, run.target_output.error());
+    OutputFiles& files = run.files;
+    checked_print(run.streams.console, "TargetFile: %s\n", files.target_name.c_str());
+    run.pass_one.outputs.target = toolchain::identity_of(files.target_name);
+    files.target = toolchain::ReplacingOutput(files.target_name, "w+b");
+    if (!files.target) fatal_file_error(messages::unable_to_open, files.target_name, files.target.error());
 }
 
 void open_source(Run& run) {
-    checked_print(run.streams.console, "SourceFile: %s\n", run.source_name.c_str());
-    if (run.source_name == "stdin") {
-        run.source_file = run.streams.input;
+    const std::string& name = run.files.source_name;
+    SourceInput& input = run.pass_one.input;
+    checked_print(run.streams.console, "SourceFile: %s\n", name.c_str());
+    if (name == "stdin") {
+        input.file = run.streams.input;
     } else {
         int reason = 0;
-        run.source_owner = open_source_file(run.source_name.c_str(), reason);
-        if (!run.source_owner) fatal_file_error(no_source_file, run.source_name, reason);
-        run.source_file = run.source_owner.get();
-        run.source_path = run.source_name;
+        input.owner = open_source_file(name.c_str(), reason);
+        if (!input.owner) fatal_file_error(messages::no_source_file, name, reason);
+        input.file = input.owner.get();
+        input.path = name;
     }
-    const auto source_identity = toolchain::identity_of(run.source_file);
-    if (source_identity && source_identity == run.target_identity) fatal_file_error(output_is_input, run.target_name);
+    const auto source_identity = toolchain::identity_of(input.file);
+    if (source_identity && source_identity == run.pass_one.outputs.target)
+        fatal_file_error(messages::output_is_input, run.files.target_name);
 }
 
 void open_listing(Run& run) {
-    checked_print(run.streams.console, "ListFile: %s\n", run.list_name.c_str());
-    const bool standard_output = run.list_name == "stdout";
-    run.list_identity = standard_output ? toolchain::identity_of(run.streams.output)
-                                        : toolchain::identity_of(run.list_name);
-    const auto source_identity = toolchain::identity_of(run.source_file);
-    if (run.list_identity && run.list_identity == source_identity) fatal_file_error(output_is_input, run.list_name);
-    if (run.list_identity && run.list_identity == run.target_identity) fatal_file_error(output_is_input, run.list_name);
+    OutputFiles& files = run.files;
+    ProtectedOutputs& outputs = run.pass_one.outputs;
+    checked_print(run.streams.console, "ListFile: %s\n", files.list_name.c_str());
+    const bool standard_output = files.list_name == "stdout";
+    outputs.listing = standard_output ? toolchain::identity_of(run.streams.output) : toolchain::identity_of(files.list_name);
+    const auto source_identity = toolchain::identity_of(run.pass_one.input.file);
+    if (outputs.listing && (outputs.listing == source_identity || outputs.listing == outputs.target))
+        fatal_file_error(messages::output_is_input, files.list_name);
     if (standard_output) {
-        run.list_file = run.streams.output;
+        attach_listing(run, run.streams.output);
         return;
     }
-    if (same_destination(run.list_name, run.target_name)) fatal_file_error(output_is_input, run.list_name);
-    run.list_output = toolchain::ReplacingOutput(run.list_name, "w");
-    if (!run.list_output) fatal_file_error(unable_to_open, run.list_name, run.list_output.error());
-    run.list_file = run.list_output.stream();
+    if (same_destination(files.list_name, files.target_name))
+        fatal_file_error(messages::output_is_input, files.list_name);
+    files.list_output = toolchain::ReplacingOutput(files.list_name, "w");
+    if (!files.list_output) fatal_file_error(messages::unable_to_open, files.list_name, files.list_output.error());
+    attach_listing(run, files.list_output.stream());
 }
 
 }  // namespace
 
 void parse_command_line(Run& run, std::span<const std::string_view> arguments) {
-    if (arguments.empty()) fatal_error("Usage is.. tarnel Target [Source] [List]");
-    run.target_name = arguments[0];
-    run.source_name = choose_name(arguments, 1, run.target_name + ".trn", "stdin");
-    run.list_name = choose_name(arguments, 2, run.target_name + ".lst", "stdout");
+    if (arguments.empty()) fatal_error(messages::usage);
+    OutputFiles& files = run.files;
+    files.target_name = arguments[0];
+    files.source_name = choose_name(arguments, 1, files.target_name + ".trn", "stdin");
+    files.list_name = choose_name(arguments, 2, files.target_name + ".lst", "stdout");
+    run.pass_one.outputs.target_name = files.target_name;
+    run.pass_one.outputs.list_name = files.list_name;
 
     open_target(run);
     open_source(run);
     open_listing(run);
     std::fputc('\n', run.streams.console);
 
-    checked_print(run.list_file, "%s\n\nTargetFile: %s\nSourceFile: %s\nListFile: %s\n\n", banner,
-                  run.target_name.c_str(), run.source_name.c_str(), run.list_name.c_str());
+    checked_print(files.listing, "%s\n\nTargetFile: %s\nSourceFile: %s\nListFile: %s\n\n", banner,
+                  files.target_name.c_str(), files.source_name.c_str(), files.list_name.c_str());
 }
 
 }  // namespace tarnel

@@ -4,11 +4,10 @@
 #include <new>
 #include <utility>
 
+#include "base/checked_output.hpp"
+#include "base/fatal.hpp"
 #include "codegen/pass_two.hpp"
-#include "driver/checked_output.hpp"
 #include "driver/command_line.hpp"
-#include "driver/diagnostics.hpp"
-#include "driver/fatal.hpp"
 #include "driver/program_options.hpp"
 #include "output/target_writer.hpp"
 #include "source/directives.hpp"
@@ -26,46 +25,51 @@ constexpr const char* usage_with_options = "Usage is.. tarnel [options] Target [
 
 void write_to_console_and_listing(Run& run, const char* text) {
     checked_print(run.streams.console, "%s", text);
-    checked_print(run.list_file, "%s", text);
+    checked_print(run.files.listing, "%s", text);
 }
 
 // -D and -U act as DEFINE and UNDEF lines before the first line of the source.
-void apply_definitions(Run& run, const std::vector<ConditionDefinition>& definitions) {
+void apply_definitions(PassOne& pass, const std::vector<ConditionDefinition>& definitions) {
     for (const ConditionDefinition& definition : definitions) {
         const char* cursor = definition.name.c_str();
         Operand* operands = nullptr;
-        const std::uint32_t count = split_operands(run, cursor, operands);
+        const std::uint32_t count = split_operands(pass.pool, cursor, operands);
         const std::uint16_t keyword = definition.define ? keyword_row("DEFINE") : keyword_row("UNDEF");
-        act_in_pass_one(run, keyword, count, operands);
+        act_in_pass_one(pass, keyword, count, operands);
     }
 }
 
 // Moves the listing into place, or writes out a streamed one; false when any of it failed.
 bool finish_listing(Run& run) {
-    std::FILE* stream = std::exchange(run.list_file, nullptr);
+    std::FILE* stream = run.files.listing;
+    attach_listing(run, nullptr);
     if (stream == nullptr) return true;
     if (stream == run.streams.output) return std::fflush(stream) == 0 && std::ferror(stream) == 0;
-    return run.list_output.commit();
+    return run.files.list_output.commit();
 }
 
 // A buffered write that failed shows only when the buffer goes out, so that is checked too: the
 // target's while the listing can still tell, and the target is moved into place last, when
 // nothing else can fail.
 void finish_outputs(Run& run) {
-    std::FILE* target = run.target_output.stream();
-    if (std::fflush(target) != 0 || std::ferror(target) != 0) fatal_error(output_failed);
-    if (!finish_listing(run)) fatal_error(output_failed);
-    if (!run.target_output.commit()) fatal_error(output_failed);
+    std::FILE* target = run.files.target.stream();
+    if (std::fflush(target) != 0 || std::ferror(target) != 0) fatal_error(messages::output_failed);
+    if (!finish_listing(run)) fatal_error(messages::output_failed);
+    if (!run.files.target.commit()) fatal_error(messages::output_failed);
 }
 
 // Allocates nothing, since running out of memory is reported here too.
 void report_fatal(Run& run, std::string_view message, const FatalError* error = nullptr) {
     const FileConcerned file{error != nullptr ? std::string_view(error->file_name) : std::string_view(),
                              error != nullptr ? error->reason : 0};
-    report_diagnostic(run, true, message, error != nullptr && error->names_file ? &file : nullptr);
+    report_diagnostic(run.diagnostics, true, message, error != nullptr && error->names_file ? &file : nullptr);
     if (error != nullptr && error->shows_usage) std::fputs(usage_with_options, run.streams.console);
-    // The old target stays as it was; the listing shows how far the run came.
-    run.target_output.discard();
+    // The old target stays as it was; the listing shows how far the run came, unless it is an input.
+    run.files.target.discard();
+    if (error != nullptr && error->drops_listing) {
+        attach_listing(run, run.files.listing == run.streams.output ? run.streams.output : nullptr);
+        run.files.list_output.discard();
+    }
     finish_listing(run);
     std::fflush(run.streams.console);
 }
@@ -74,28 +78,30 @@ void report_fatal(Run& run, std::string_view message, const FatalError* error = 
 int assemble(Run& run, const ProgramOptions& options, std::span<const std::string_view> arguments) {
     checked_print(run.streams.console, "%s\n\n", banner);
     if (options.request == ProgramOptions::Request::unknown_option)
-        usage_error("Unknown option: " + options.unknown_option);
+        usage_error(messages::unknown_option + options.unknown_option);
     parse_command_line(run, arguments);
-    run.conditions.entries[0] = 0xFF;
-    build_keyword_trees(run);
-    define_option_symbols(run);
-    apply_definitions(run, options.definitions);
-    run.last_defined_symbol = nullptr;
+    PassOne& pass_one = run.pass_one;
+    pass_one.conditions.entries[0] = 0xFF;
+    build_keyword_trees(run.pool, run.diagnostics, run.symbols);
+    define_option_symbols(run.pool, run.symbols);
+    apply_definitions(pass_one, options.definitions);
 
-    read_source_file(run, run.source_name.c_str());
+    read_source_file(pass_one, run.files.source_name.c_str());
     write_to_console_and_listing(run, "Done reading\n\n");
-    resolve_symbols(run, run.symbol_tree);
-    run_pass_two(run, run.statement_queue);
-    list_symbols(run, run.symbol_tree);
-    list_conditions(run, run.condition_tree);
-    report_warning_total(run);
-    if (options.fatal_warnings && run.warning_count > 0) {
+    resolve_symbols(run.pool, run.diagnostics, run.symbols.symbols);
+    PassTwo pass_two{run.pool, run.diagnostics, run.symbols};
+    run_pass_two(pass_two, pass_one.statement_queue, run.image, run.files.listing);
+    list_symbols(run.files.listing, run.diagnostics, run.symbols.options, run.symbols.symbols);
+    list_conditions(run.files.listing, run.symbols.conditions);
+    report_warning_total(run.diagnostics);
+    if (options.fatal_warnings && run.diagnostics.warning_count > 0) {
         // As after a fatal error, but the listing, complete, says all there is to say.
-        run.target_output.discard();
-        if (!finish_listing(run)) fatal_error(output_failed);
+        run.files.target.discard();
+        if (!finish_listing(run)) fatal_error(messages::output_failed);
         return 1;
     }
-    write_target_file(run, program_start, run.end_address);
+    write_target_file(run.files.target.stream(), run.symbols.options, run.image, program_start,
+                      pass_one.end_address);
 
     finish_outputs(run);
     pool_release(&run.pool);
@@ -109,18 +115,24 @@ int show(const std::string& text, std::FILE* output) {
 
 }  // namespace
 
+void attach_listing(Run& run, std::FILE* stream) {
+    run.files.listing = stream;
+    run.diagnostics.listing = stream;
+    run.pass_one.listing = stream;
+}
+
 int run_assembler(std::span<const std::string_view> arguments, Streams streams) {
     Run run(streams);
     try {
         const ProgramOptions options = read_program_options(arguments);
         if (options.request == ProgramOptions::Request::help) return show(help_text(), streams.output);
         if (options.request == ProgramOptions::Request::version) return show(version_text(), streams.output);
-        run.gnu_diagnostics = options.gnu_diagnostics;
+        run.diagnostics.one_line = options.gnu_diagnostics;
         return assemble(run, options, arguments.subspan(options.first_operand));
     } catch (const FatalError& error) {
         report_fatal(run, error.message, &error);
     } catch (const std::bad_alloc&) {
-        report_fatal(run, out_of_memory);
+        report_fatal(run, messages::out_of_memory);
     }
     return 1;
 }

@@ -1,36 +1,21 @@
-// The state of one assembler run, passed by reference to every phase, and the run itself.
+// One assembler run: its parts, each with one job, and the run itself.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <cstdio>
-#include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "base/diagnostics.hpp"
+#include "base/string_pool.hpp"
 #include "codegen/memory_image.hpp"
-#include "common/file_identity.hpp"
 #include "common/replacing_output.hpp"
-#include "driver/options.hpp"
-#include "driver/string_pool.hpp"
-#include "source/condition_stack.hpp"
-#include "source/position.hpp"
-#include "source/statement.hpp"
+#include "source/pass_one.hpp"
 #include "symbols/symbol.hpp"
 
 namespace tarnel {
 
-struct SpotValues;
-
 inline constexpr const char* banner = "tarnel 1.0 - CHIP-8, CHIP-48 and Super Chip-48 assembler";
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // The standard streams of the run; a caller running it in process may give its own.
 struct Streams {
@@ -39,51 +24,36 @@ struct Streams {
     std::FILE* output = stdout;
 };
 
-struct Run {
-    explicit Run(Streams io) : streams(io) {}
-
-    Streams streams;
-
+// The names the run was given and the files it writes.
+struct OutputFiles {
     std::string target_name;
     std::string source_name;
     std::string list_name;
-    toolchain::ReplacingOutput target_output;
-    std::FILE* source_file = nullptr;  // the file being read; the standard input or owned below
-    OwnedFile source_owner;
-    std::string source_path;           // the path the file being read was opened by
-    std::FILE* list_file = nullptr;    // the listing; the standard output or list_output's stream
+    toolchain::ReplacingOutput target;
     toolchain::ReplacingOutput list_output;
-    // The destinations as they stood when the run began, which no input may be.
-    std::optional<toolchain::FileIdentity> target_identity;
-    std::optional<toolchain::FileIdentity> list_identity;
+    std::FILE* listing = nullptr;  // the standard output or list_output's stream, once open
+};
 
-    std::uint32_t warning_count = 0;
-    bool gnu_diagnostics = false;  // one line per diagnostic on the console
-    SourcePosition current_position{0, "", "", 0, 0x200};
-    const SourcePosition* associated_position = nullptr;
-    const Symbol* current_symbol = nullptr;
+struct Run {
+    explicit Run(Streams io) : streams(io), pass_one(pool, diagnostics, symbols) {
+        diagnostics.console = streams.console;
+        diagnostics.current = &pass_one.current_position;
+        pass_one.console = streams.console;
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
+    Streams streams;
+    OutputFiles files;
     StringPool pool;
-    std::vector<std::unique_ptr<char[]>> long_lines;  // lines too long for a pool block
-
-    SymbolTree mnemonic_tree;
-    SymbolTree register_tree;
-    SymbolTree symbol_tree;
-    SymbolTree condition_tree;
-    Symbol* last_defined_symbol = nullptr;
-    std::vector<Symbol*>* pending_lookups = nullptr;  // while resolution notes the pending names met
-    SpotValues* spot_values = nullptr;                // while pass one evaluates DS and ORG
-    std::array<Symbol*, option_count> option_slots{};
-
-    ConditionStack conditions;
-    int include_depth = 0;
-
-    Statement* statement_queue = nullptr;
-    Statement* statement_tail = nullptr;
-    std::int32_t end_address = program_start;
-
+    Diagnostics diagnostics;
+    SymbolTables symbols;
+    PassOne pass_one;
     MemoryImage image;
 };
+
+// Makes stream the listing of every part that writes to it; none closes it for them all.
+void attach_listing(Run& run, std::FILE* stream);
 
 // A whole assembler run on the arguments after the program name; returns the exit status.
 int run_assembler(std::span<const std::string_view> arguments, Streams streams = {});

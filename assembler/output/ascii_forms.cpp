@@ -1,12 +1,9 @@
 // The two text forms: the HP48 ASCII transfer file with its nibble checksum, and the hex string.
 #include <cstdio>
 
-#include "codegen/listing_entry.hpp"
-#include "driver/checked_output.hpp"
-#include "driver/options.hpp"
-#include "driver/run.hpp"
+#include "base/checked_output.hpp"
+#include "base/number_format.hpp"
 #include "output/target_forms.hpp"
-#include "output/target_writer.hpp"
 
 namespace tarnel {
 namespace {
@@ -18,39 +15,38 @@ std::uint16_t fold_nibble(std::uint16_t crc, unsigned nibble) {
     return static_cast<std::uint16_t>((crc >> 4) ^ (((crc ^ nibble) & 0xFu) * 0x1081u));
 }
 
-void write_line_break(Run& run) { checked_print(run.target_output.stream(), "\r\n"); }
+void write_line_break(std::FILE* target) { checked_print(target, "\r\n"); }
 
 }  // namespace
 
-void put_ascii_byte(Run& run, std::uint16_t& crc, std::uint8_t byte) {
+void put_ascii_byte(std::FILE* target, bool low_nibble_first, std::uint16_t& crc, std::uint8_t byte) {
     // The HP48 reads its objects low nibble first, so its digits come in that order too.
-    const unsigned digits_value = option_on(run, Option::HPHEAD) ? ((byte & 0xFu) << 4) | (byte >> 4) : byte;
+    const unsigned digits_value = low_nibble_first ? ((byte & 0xFu) << 4) | (byte >> 4) : byte;
     char digits[3];
-    checked_print(run.target_output.stream(), "%s", format_number(digits, static_cast<std::int32_t>(digits_value), 16, 2));
+    checked_print(target, "%s", format_number(digits, static_cast<std::int32_t>(digits_value), 16, 2));
     crc = fold_nibble(crc, byte & 0xFu);
     crc = fold_nibble(crc, byte >> 4);
 }
 
-void write_ascii_transfer(Run& run, std::int32_t start, std::int32_t end) {
-    std::FILE* file = run.target_output.stream();
-    checked_print(file, "%s", "%%HP: T(3)A(R)F(.);");
-    write_line_break(run);
-    checked_print(file, "\"");
+void write_ascii_transfer(std::FILE* target, const MemoryImage& image, std::int32_t start, std::int32_t end) {
+    checked_print(target, "%s", "%%HP: T(3)A(R)F(.);");
+    write_line_break(target);
+    checked_print(target, "\"");
     std::uint16_t crc = 0;
-    for (const std::uint8_t byte : object_header(start, end)) put_ascii_byte(run, crc, byte);
+    for (const std::uint8_t byte : object_header(start, end)) put_ascii_byte(target, true, crc, byte);
     const auto header_size = static_cast<std::int32_t>(ObjectHeader{}.size());
     for (std::int32_t address = start; address < end; ++address) {
-        put_ascii_byte(run, crc, run.image.at(address));
-        if ((address - start + header_size + 1) % bytes_per_line == 0) write_line_break(run);
+        put_ascii_byte(target, true, crc, image.at(address));
+        if ((address - start + header_size + 1) % bytes_per_line == 0) write_line_break(target);
     }
     char digit[2];
-    for (int i = 0; i < 4; ++i) checked_print(file, "%s", format_number(digit, (crc >> (4 * i)) & 0xF, 16, 1));
-    checked_print(file, "\"");
+    for (int i = 0; i < 4; ++i) checked_print(target, "%s", format_number(digit, (crc >> (4 * i)) & 0xF, 16, 1));
+    checked_print(target, "\"");
 }
 
-void write_hex_string(Run& run, std::int32_t start, std::int32_t end) {
+void write_hex_string(std::FILE* target, const MemoryImage& image, std::int32_t start, std::int32_t end) {
     std::uint16_t crc = 0;  // computed but not part of this form
-    for (std::int32_t address = start; address < end; ++address) put_ascii_byte(run, crc, run.image.at(address));
+    for (std::int32_t address = start; address < end; ++address) put_ascii_byte(target, false, crc, image.at(address));
 }
 
 }  // namespace tarnel

@@ -5,9 +5,7 @@
 #include <array>
 #include <cstdio>
 
-#include "driver/checked_output.hpp"
-#include "driver/options.hpp"
-#include "driver/run.hpp"
+#include "base/checked_output.hpp"
 #include "output/target_forms.hpp"
 
 namespace tarnel {
@@ -16,7 +14,7 @@ namespace {
 struct TargetForm {
     bool hphead;
     bool hpasc;
-    void (*write)(Run&, std::int32_t, std::int32_t);
+    void (*write)(std::FILE*, const MemoryImage&, std::int32_t, std::int32_t);
 };
 
 constexpr TargetForm target_forms[] = {
@@ -35,26 +33,26 @@ ObjectHeader object_header(std::int32_t start, std::int32_t end) {
             static_cast<std::uint8_t>(nibbles >> 12)};
 }
 
-void write_raw_binary(Run& run, std::int32_t start, std::int32_t end) {
-    if (end > start)
-        checked_write(run.target_output.stream(), &run.image.at(start), static_cast<std::size_t>(end - start));
+void write_raw_binary(std::FILE* target, const MemoryImage& image, std::int32_t start, std::int32_t end) {
+    if (end > start) checked_write(target, &image.bytes[static_cast<std::size_t>(start - program_start)], static_cast<std::size_t>(end - start));
 }
 
-void write_binary_object(Run& run, std::int32_t start, std::int32_t end) {
+void write_binary_object(std::FILE* target, const MemoryImage& image, std::int32_t start, std::int32_t end) {
     static constexpr char signature[] = "HPHP48-C";
     std::array<std::uint8_t, 13> header{};
     const ObjectHeader object = object_header(start, end);
     std::copy(signature, signature + 8, header.begin());
     std::copy(object.begin(), object.end(), header.begin() + 8);
-    checked_write(run.target_output.stream(), header.data(), header.size());
-    write_raw_binary(run, start, end);
+    checked_write(target, header.data(), header.size());
+    write_raw_binary(target, image, start, end);
 }
 
-void write_target_file(Run& run, std::int32_t start, std::int32_t end) {
-    const bool hphead = option_on(run, Option::HPHEAD);
-    const bool hpasc = option_on(run, Option::HPASC);
+void write_target_file(std::FILE* target, const OptionSymbols& options, const MemoryImage& image, std::int32_t start,
+                       std::int32_t end) {
+    const bool hphead = options.on(Option::HPHEAD);
+    const bool hpasc = options.on(Option::HPASC);
     for (const TargetForm& form : target_forms)
-        if (form.hphead == hphead && form.hpasc == hpasc) form.write(run, start, end);
+        if (form.hphead == hphead && form.hpasc == hpasc) form.write(target, image, start, end);
 }
 
 }  // namespace tarnel

@@ -2,14 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+
+#include "base/option_symbols.hpp"
+#include "codegen/memory_image.hpp"
 
 namespace tarnel {
 
-struct Run;
-
-void write_target_file(Run& run, std::int32_t start, std::int32_t end);
-
-// Writes one byte as two hex digits (low nibble first with HPHEAD on) and folds it into crc.
-void put_ascii_byte(Run& run, std::uint16_t& crc, std::uint8_t byte);
+void write_target_file(std::FILE* target, const OptionSymbols& options, const MemoryImage& image, std::int32_t start,
+                       std::int32_t end);
 
 }  // namespace tarnel

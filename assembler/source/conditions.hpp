@@ -7,10 +7,10 @@
 
 namespace tarnel {
 
-struct Run;
+struct PassOne;
 
-void condition_if(Run& run, std::uint32_t count, const Operand* operands, bool undefined_test);
-void condition_else(Run& run, std::uint32_t count);
-void condition_endif(Run& run, std::uint32_t count);
+void condition_if(PassOne& pass, std::uint32_t count, const Operand* operands, bool undefined_test);
+void condition_else(PassOne& pass, std::uint32_t count);
+void condition_endif(PassOne& pass, std::uint32_t count);
 
 }  // namespace tarnel

@@ -5,17 +5,15 @@
 #include <string>
 #include <utility>
 
-#include "driver/checked_output.hpp"
-#include "driver/diagnostics.hpp"
-#include "driver/fatal.hpp"
-#include "driver/files.hpp"
-#include "driver/run.hpp"
+#include "base/checked_output.hpp"
+#include "base/fatal.hpp"
 #include "source/conditions.hpp"
 #include "source/include_lookup.hpp"
+#include "source/source_files.hpp"
 #include "source/reader.hpp"
 #include "source/scanner.hpp"
-#include "symbols/spot_evaluation.hpp"
 #include "symbols/instruction_table.hpp"
+#include "symbols/spot_evaluation.hpp"
 #include "symbols/symbol_tree.hpp"
 
 namespace tarnel {
@@ -25,158 +23,157 @@ constexpr int max_include_depth = 64;
 constexpr std::uint16_t expression_room = 128;
 constexpr std::uint16_t include_name_room = 256;
 
-using Action = void (*)(Run&, const KeywordRow&, std::uint32_t, const Operand*);
+using Action = void (*)(PassOne& pass, const DirectiveLine& line);
 
-std::int32_t& location_counter(Run& run) { return run.current_position.location; }
+std::int32_t& location_counter(PassOne& pass) { return pass.current_position.location; }
 
-void advance_location(Run& run, std::int32_t size) {
-    location_counter(run) =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(location_counter(run)) + static_cast<std::uint32_t>(size));
+void advance_location(PassOne& pass, std::int32_t size) {
+    location_counter(pass) =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(location_counter(pass)) + static_cast<std::uint32_t>(size));
 }
 
-void internal_mismatch(Run& run, const KeywordRow&, std::uint32_t, const Operand*) {
-    report_warning(run, "Internal data structure mismatch");
+void internal_mismatch(PassOne& pass, const DirectiveLine&) {
+    report_warning(pass.diagnostics, messages::internal_mismatch);
 }
 
-void attach_expression(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
-    Symbol* symbol = run.last_defined_symbol;
+void attach_expression(PassOne& pass, const DirectiveLine& line) {
+    Symbol* symbol = line.label;
     if (symbol == nullptr) {
-        report_warning(run, "No symbol name specified");
+        report_warning(pass.diagnostics, messages::no_symbol_name);
         return;
     }
-    if (!check_operand_count(run, count, 1, 1)) return;
+    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
     // Resolution evaluates the text once every name of the source is known.
-    symbol->pending_text = pool_copy_string(run.pool, expression_room, operands->text);
+    symbol->pending_text = pool_copy_string(pass.pool, expression_room, line.operands->text);
 }
 
-void align(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
-    if (!check_operand_count(run, count, 1, 1)) return;
-    if (!set_switch(run, operands->text, Option::ALIGNON, Option::ALIGNON)) report_warning(run, "Option not recognized");
+void align(PassOne& pass, const DirectiveLine& line) {
+    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    if (!set_switch(pass.symbols.options, line.operands->text, Option::ALIGNON, Option::ALIGNON)) report_warning(pass.diagnostics, messages::option_not_recognized);
 }
 
-void set_condition(Run& run, std::uint32_t count, const Operand* operands, std::int32_t value) {
-    if (!check_operand_count(run, count, 1, 1)) return;
-    define_symbol(run, operands->text, value, run.condition_tree, &blank_position);
+void set_condition(PassOne& pass, const DirectiveLine& line, std::int32_t value) {
+    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    define_symbol(pass.pool, pass.symbols.conditions, line.operands->text, value, &blank_position,
+                  pass.symbols.options.on(Option::USEDON));
 }
-void define_condition(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
-    set_condition(run, count, operands, -1);
+void define_condition(PassOne& pass, const DirectiveLine& line) {
+    set_condition(pass, line, -1);
 }
-void undefine_condition(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
-    set_condition(run, count, operands, 0);
+void undefine_condition(PassOne& pass, const DirectiveLine& line) {
+    set_condition(pass, line, 0);
 }
 
 // Evaluation of a DS or ORG operand, warning when it fails.
-Evaluation evaluate_address(Run& run, const Operand* operands) {
-    const Evaluation result = evaluate_on_the_spot(run, operands->text, run.symbol_tree, run.current_position);
-    if (!result.ok) report_warning(run, "Unable to evaluate parameter");
+Evaluation evaluate_address(PassOne& pass, const Operand* operands) {
+    const Evaluation result = evaluate_on_the_spot(pass.pool, pass.symbols.symbols, operands->text, pass.current_position);
+    if (!result.ok) report_warning(pass.diagnostics, messages::unable_to_evaluate);
     return result;
 }
 
-void reserve_space(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
-    if (!check_operand_count(run, count, 1, 1)) return;
-    advance_location(run, evaluate_address(run, operands).value);
+void reserve_space(PassOne& pass, const DirectiveLine& line) {
+    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    advance_location(pass, evaluate_address(pass, line.operands).value);
 }
 
-void set_origin(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
-    if (!check_operand_count(run, count, 1, 1)) return;
-    const Evaluation result = evaluate_address(run, operands);
-    if (result.ok) location_counter(run) = result.value;
+void set_origin(PassOne& pass, const DirectiveLine& line) {
+    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    const Evaluation result = evaluate_address(pass, line.operands);
+    if (result.ok) location_counter(pass) = result.value;
 }
 
-void end(Run& run, const KeywordRow&, std::uint32_t count, const Operand*) { check_operand_count(run, count, 0, 0); }
+void end(PassOne& pass, const DirectiveLine& line) { check_operand_count(pass.diagnostics, line.count, 0, 0); }
 
-void include(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
-    if (!check_operand_count(run, count, 1, 1)) return;
-    if (run.include_depth == max_include_depth) fatal_error("Too many nested include files");
+void include(PassOne& pass, const DirectiveLine& line) {
+    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    if (pass.include_depth == max_include_depth) fatal_error(messages::too_many_includes);
 
-    std::string lower_case(operands->text);
+    std::string lower_case(line.operands->text);
     for (char& c : lower_case)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const char* name = pool_copy_string(run.pool, include_name_room, lower_case);
-    IncludeFile included = find_include_file(name, run.source_path);
-    if (!included.file) fatal_file_error(no_source_file, name, included.reason);
-    check_not_an_output(run, included.file.get());
+    const char* name = pool_copy_string(pass.pool, include_name_room, lower_case);
+    IncludeFile included = find_include_file(name, pass.input.path);
+    if (!included.file) fatal_file_error(messages::no_source_file, name, included.reason);
+    check_not_an_output(pass.outputs, included.file.get());
 
-    std::FILE* including_file = std::exchange(run.source_file, included.file.get());
-    OwnedFile including_owner = std::exchange(run.source_owner, std::move(included.file));
-    std::string including_path = std::exchange(run.source_path, std::move(included.path));
-    const SourcePosition including_position = run.current_position;
+    std::FILE* stream = included.file.get();
+    SourceInput including{std::exchange(pass.input.file, stream), std::exchange(pass.input.owner, std::move(included.file)),
+                          std::exchange(pass.input.path, std::move(included.path))};
+    const SourcePosition including_position = pass.current_position;
 
-    ++run.include_depth;
-    const std::int32_t included_end = read_source_file(run, name);
-    --run.include_depth;
+    ++pass.include_depth;
+    const std::int32_t included_end = read_source_file(pass, name);
+    --pass.include_depth;
 
-    run.source_file = including_file;
-    run.source_owner = std::move(including_owner);
-    run.source_path = std::move(including_path);
-    run.current_position = including_position;
+    pass.input = std::move(including);
+    pass.current_position = including_position;
     // The lines after the INCLUDE follow the included code instead of overwriting it.
-    location_counter(run) = included_end;
+    location_counter(pass) = included_end;
 
-    checked_print(run.streams.console, "Reading: %s\n\n", run.current_position.file_name);
-    checked_print(run.list_file, "Reading: %s\n\n", run.current_position.file_name);
+    checked_print(pass.console, "Reading: %s\n\n", pass.current_position.file_name);
+    checked_print(pass.listing, "Reading: %s\n\n", pass.current_position.file_name);
 }
 
-void option(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
-    if (!check_operand_count(run, count, 1, 1)) return;
-    if (!select_option(run, operands->text)) report_warning(run, "Option not recognized");
+void option(PassOne& pass, const DirectiveLine& line) {
+    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    if (!select_option(pass.symbols.options, line.operands->text)) report_warning(pass.diagnostics, messages::option_not_recognized);
 }
 
-void used(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
-    if (!check_operand_count(run, count, 1, 32)) return;
-    if (set_switch(run, operands->text, Option::USEDYES, Option::USEDON)) {
-        if (count > 1) report_warning(run, "Incorrect number of parameters");
+void used(PassOne& pass, const DirectiveLine& line) {
+    if (!check_operand_count(pass.diagnostics, line.count, 1, 32)) return;
+    if (set_switch(pass.symbols.options, line.operands->text, Option::USEDYES, Option::USEDON)) {
+        if (line.count > 1) report_warning(pass.diagnostics, messages::parameter_count);
         return;
     }
-    const SourcePosition* where = option_on(run, Option::XREFON) ? &run.current_position : &marker_position;
-    for (const Operand* operand = operands; operand != nullptr; operand = operand->next) {
+    const SourcePosition* where = pass.symbols.options.on(Option::XREFON) ? &pass.current_position : &marker_position;
+    for (const Operand* operand = line.operands; operand != nullptr; operand = operand->next) {
         std::int32_t value = 0;
-        if (!lookup_symbol(run, operand->text, run.symbol_tree, where, value) && value == 0)
-            report_warning(run, "Not a defined symbol");
+        if (!lookup_symbol(pass.pool, pass.symbols.symbols, operand->text, where, value) && value == 0)
+            report_warning(pass.diagnostics, messages::not_a_defined_symbol);
     }
 }
 
-void xref(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
-    if (!check_operand_count(run, count, 1, 1)) return;
-    if (!set_switch(run, operands->text, Option::XREFYES, Option::XREFON)) report_warning(run, "Option not recognized");
+void xref(PassOne& pass, const DirectiveLine& line) {
+    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    if (!set_switch(pass.symbols.options, line.operands->text, Option::XREFYES, Option::XREFON)) report_warning(pass.diagnostics, messages::option_not_recognized);
 }
 
-void if_defined(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
-    condition_if(run, count, operands, false);
+void if_defined(PassOne& pass, const DirectiveLine& line) {
+    condition_if(pass, line.count, line.operands, false);
 }
-void if_undefined(Run& run, const KeywordRow&, std::uint32_t count, const Operand* operands) {
-    condition_if(run, count, operands, true);
+void if_undefined(PassOne& pass, const DirectiveLine& line) {
+    condition_if(pass, line.count, line.operands, true);
 }
-void else_condition(Run& run, const KeywordRow&, std::uint32_t count, const Operand*) { condition_else(run, count); }
-void end_condition(Run& run, const KeywordRow&, std::uint32_t count, const Operand*) { condition_endif(run, count); }
+void else_condition(PassOne& pass, const DirectiveLine& line) { condition_else(pass, line.count); }
+void end_condition(PassOne& pass, const DirectiveLine& line) { condition_endif(pass, line.count); }
 
 // The bytes a queued statement occupies; checked before the counter moves past them.
-std::int32_t statement_size(Run& run, const KeywordRow& row, std::uint32_t count, const Operand* operands) {
-    switch (row.size) {
+std::int32_t statement_size(PassOne& pass, const DirectiveLine& line) {
+    switch (line.row.size) {
         case SizeRule::string:
-            check_operand_count(run, count, 1, 1);
-            return operands != nullptr ? static_cast<std::int32_t>(std::strlen(operands->text)) : 0;
+            check_operand_count(pass.diagnostics, line.count, 1, 1);
+            return line.operands != nullptr ? static_cast<std::int32_t>(std::strlen(line.operands->text)) : 0;
         case SizeRule::bytes:
-            check_operand_count(run, count, 1, 32);
-            return static_cast<std::int32_t>(count);
+            check_operand_count(pass.diagnostics, line.count, 1, 32);
+            return static_cast<std::int32_t>(line.count);
         case SizeRule::words:
-            check_operand_count(run, count, 1, 32);
-            return static_cast<std::int32_t>(2 * count);
+            check_operand_count(pass.diagnostics, line.count, 1, 32);
+            return static_cast<std::int32_t>(2 * line.count);
         default:
             return 2;
     }
 }
 
-void queue_statement(Run& run, const KeywordRow& row, std::uint32_t count, const Operand* operands) {
-    const auto keyword = static_cast<std::uint16_t>(&row - statement_keywords);
+void queue_statement(PassOne& pass, const DirectiveLine& line) {
+    const auto keyword = static_cast<std::uint16_t>(&line.row - statement_keywords);
     Statement* statement =
-        pool_new(run.pool, Statement{run.current_position, keyword, count, operands, nullptr});
-    if (run.statement_tail != nullptr)
-        run.statement_tail->next = statement;
+        pool_new(pass.pool, Statement{pass.current_position, keyword, line.count, line.operands, nullptr});
+    if (pass.statement_tail != nullptr)
+        pass.statement_tail->next = statement;
     else
-        run.statement_queue = statement;
-    run.statement_tail = statement;
-    advance_location(run, statement_size(run, row, count, operands));
+        pass.statement_queue = statement;
+    pass.statement_tail = statement;
+    advance_location(pass, statement_size(pass, line));
 }
 
 constexpr std::size_t action_count = static_cast<std::size_t>(PassOneAction::end_condition) + 1;
@@ -229,29 +226,30 @@ constexpr OptionWord option_words[] = {
 
 }  // namespace
 
-void act_in_pass_one(Run& run, std::uint16_t keyword, std::uint32_t count, const Operand* operands) {
+void act_in_pass_one(PassOne& pass, std::uint16_t keyword, std::uint32_t count, const Operand* operands,
+                     Symbol* label) {
     const KeywordRow& row = statement_keywords[keyword];
-    if (is_condition(row.pass_one) || run.conditions.assembling())
-        actions_by_kind[static_cast<std::size_t>(row.pass_one)](run, row, count, operands);
+    if (is_condition(row.pass_one) || pass.conditions.assembling())
+        actions_by_kind[static_cast<std::size_t>(row.pass_one)](pass, DirectiveLine{row, count, operands, label});
 }
 
-bool set_switch(Run& run, std::string_view word, Option yes_option, Option on_option) {
-    if (word == "YES") set_option(run, yes_option, -1);
-    else if (word == "NO") set_option(run, yes_option, 0);
-    else if (word == "ON") set_option(run, on_option, -1);
-    else if (word == "OFF") set_option(run, on_option, 0);
+bool set_switch(OptionSymbols& options, std::string_view word, Option yes_option, Option on_option) {
+    if (word == "YES") options.set(yes_option, -1);
+    else if (word == "NO") options.set(yes_option, 0);
+    else if (word == "ON") options.set(on_option, -1);
+    else if (word == "OFF") options.set(on_option, 0);
     else return false;
     return true;
 }
 
-bool select_option(Run& run, std::string_view word) {
+bool select_option(OptionSymbols& options, std::string_view word) {
     for (const OptionWord& row : option_words) {
         if (word != row.word) continue;
         const std::pair<Option, std::int8_t> settings[] = {
             {Option::CHIP8, row.chip8},   {Option::CHIP48, row.chip48}, {Option::SCHIP10, row.schip10},
             {Option::SCHIP11, row.schip11}, {Option::HPHEAD, row.hphead}, {Option::HPASC, row.hpasc}};
         for (const auto& [slot, value] : settings)
-            if (value != keep) set_option(run, slot, value);
+            if (value != keep) options.set(slot, value);
         return true;
     }
     return false;

@@ -4,22 +4,31 @@
 #include <cstdint>
 #include <string_view>
 
-#include "driver/options.hpp"
+#include "base/option_symbols.hpp"
+#include "source/pass_one.hpp"
 #include "source/statement.hpp"
+#include "symbols/instruction_table.hpp"
 
 namespace tarnel {
 
-struct Run;
+// A keyword line as a directive sees it; label is the line's label, if it has one.
+struct DirectiveLine {
+    const KeywordRow& row;
+    std::uint32_t count;
+    const Operand* operands;
+    Symbol* label;
+};
 
 // What pass one does with a statement keyword (a row of the instruction table): a directive acts at
 // once, anything else is queued for pass two. While the assembler skips, only the condition
 // directives act.
-void act_in_pass_one(Run& run, std::uint16_t keyword, std::uint32_t count, const Operand* operands);
+void act_in_pass_one(PassOne& pass, std::uint16_t keyword, std::uint32_t count, const Operand* operands,
+                     Symbol* label = nullptr);
 
 // YES/NO set the yes option, ON/OFF the on option; false for any other word.
-bool set_switch(Run& run, std::string_view word, Option yes_option, Option on_option);
+bool set_switch(OptionSymbols& options, std::string_view word, Option yes_option, Option on_option);
 
 // The dialect and target-form words of OPTION; false for any other word.
-bool select_option(Run& run, std::string_view word);
+bool select_option(OptionSymbols& options, std::string_view word);
 
 }  // namespace tarnel

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "driver/files.hpp"
+#include "source/source_files.hpp"
 
 namespace tarnel {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "driver/run.hpp"
+#include "common/file_handle.hpp"
 
 namespace tarnel {
 
 struct IncludeFile {
-    OwnedFile file;
+    toolchain::FileHandle file;
     std::string path;  // the path it was opened by
     int reason = 0;    // when not found: why the working directory's attempt failed
 };

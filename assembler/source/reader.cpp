@@ -8,10 +8,8 @@
 #include <new>
 #include <stdio.h>
 
-#include "driver/checked_output.hpp"
-#include "driver/diagnostics.hpp"
-#include "driver/fatal.hpp"
-#include "driver/run.hpp"
+#include "base/checked_output.hpp"
+#include "base/fatal.hpp"
 #include "source/directives.hpp"
 #include "source/scanner.hpp"
 #include "symbols/symbol_tree.hpp"
@@ -39,20 +37,20 @@ bool read_line(const char* name, std::FILE* file, LineBuffer& buffer, std::strin
         return true;
     }
     if (reason == ENOMEM) throw std::bad_alloc();
-    if (std::ferror(file) != 0) fatal_file_error(source_read_failed, name, reason);
+    if (std::ferror(file) != 0) fatal_file_error(messages::source_read_failed, name, reason);
     return false;
 }
 
 // The line's text ends at a NUL byte; control characters, its newline among them, become blanks.
-const char* store_line(Run& run, std::string_view line) {
+const char* store_line(PassOne& pass, std::string_view line) {
     const std::size_t length = std::min(line.size(), std::strlen(line.data()));
     char* text = nullptr;
-    if (length + 1 + StringPool::link_size <= run.pool.block_size) {
-        text = reinterpret_cast<char*>(pool_reserve(&run.pool, static_cast<std::uint16_t>(length + 1)));
-        pool_commit(&run.pool, static_cast<std::uint16_t>(length + 1));
+    if (length + 1 + StringPool::link_size <= pass.pool.block_size) {
+        text = reinterpret_cast<char*>(pool_reserve(&pass.pool, static_cast<std::uint16_t>(length + 1)));
+        pool_commit(&pass.pool, static_cast<std::uint16_t>(length + 1));
     } else {
-        run.long_lines.push_back(std::make_unique<char[]>(length + 1));
-        text = run.long_lines.back().get();
+        pass.long_lines.push_back(std::make_unique<char[]>(length + 1));
+        text = pass.long_lines.back().get();
     }
     // A counted loop without branches, which the compiler can vectorise.
     for (std::size_t i = 0; i < length; ++i) {
@@ -67,70 +65,68 @@ void drop_rest_of_line(const char*& cursor) { cursor += std::strlen(cursor); }
 
 }  // namespace
 
-std::int32_t read_source_file(Run& run, const char* name) {
-    checked_print(run.streams.console, "Reading: %s\n\n", name);
-    checked_print(run.list_file, "Reading: %s\n\n", name);
-    const int depth_at_start = run.conditions.depth();
+std::int32_t read_source_file(PassOne& pass, const char* name) {
+    checked_print(pass.console, "Reading: %s\n\n", name);
+    checked_print(pass.listing, "Reading: %s\n\n", name);
+    const int depth_at_start = pass.conditions.depth();
 
-    SourcePosition& position = run.current_position;
+    SourcePosition& position = pass.current_position;
     position.file_name = name;
     position.line_number = 1;
     position.line_text = "";
     LineBuffer buffer;
     std::string_view line;
-    while (read_line(name, run.source_file, buffer, line)) {
-        position.line_text = store_line(run, line);
-        position.xref_flag = option_on(run, Option::XREFON) ? 0xFF : 0x00;
+    while (read_line(name, pass.input.file, buffer, line)) {
+        position.line_text = store_line(pass, line);
+        position.xref_flag = pass.symbols.options.on(Option::XREFON) ? 0xFF : 0x00;
         const char* cursor = position.line_text;
-        process_line(run, cursor);
+        process_line(pass, cursor);
         ++position.line_number;
         position.line_text = "";
     }
     position.line_text = end_of_file_line;
 
-    if (run.conditions.depth() != depth_at_start) report_warning(run, "Unbalanced condition matching in file");
-    run.source_owner.reset();
-    run.source_file = nullptr;
+    if (pass.conditions.depth() != depth_at_start) report_warning(pass.diagnostics, messages::unbalanced_conditions);
+    pass.input.owner.reset();
+    pass.input.file = nullptr;
     const std::int32_t final_location = position.location;
     position = blank_position;
     return final_location;
 }
-void process_line(Run& run, const char*& cursor) {
-    run.last_defined_symbol = nullptr;
+void process_line(PassOne& pass, const char*& cursor) {
+    Symbol* label = nullptr;  // the line's label, once it has one
     FieldBuffer field_buffer;
     while (*cursor != '\0') {
         const std::string_view field = scan_field(field_buffer, cursor, true);
         if (field.empty()) continue;
         std::int32_t keyword = 0;
-        if (lookup_symbol(run, field, run.mnemonic_tree, &blank_position, keyword)) {
-            process_statement(run, static_cast<std::uint16_t>(keyword), cursor);
-            check_address_range(run);
+        if (lookup_symbol(pass.pool, pass.symbols.mnemonics, field, &blank_position, keyword)) {
+            Operand* operands = nullptr;
+            const std::uint32_t count = split_operands(pass.pool, cursor, operands);
+            act_in_pass_one(pass, static_cast<std::uint16_t>(keyword), count, operands, label);
+            check_address_range(pass);
             drop_rest_of_line(cursor);
-        } else if (!run.conditions.assembling()) {
+        } else if (!pass.conditions.assembling()) {
             continue;
-        } else if (run.last_defined_symbol != nullptr) {
-            report_warning(run, "No directive recognized");
+        } else if (label != nullptr) {
+            report_warning(pass.diagnostics, messages::no_directive);
             drop_rest_of_line(cursor);
-        } else if (!define_symbol(run, field, run.current_position.location, run.symbol_tree,
-                                  &run.current_position)) {
-            report_warning(run, "Existing symbol redefined");
+        } else {
+            const Definition definition =
+                define_symbol(pass.pool, pass.symbols.symbols, field, pass.current_position.location,
+                              &pass.current_position, pass.symbols.options.on(Option::USEDON));
+            label = definition.symbol;
+            if (!definition.created) report_warning(pass.diagnostics, messages::symbol_redefined);
         }
     }
-    run.last_defined_symbol = nullptr;
 }
 
-void process_statement(Run& run, std::uint16_t keyword, const char*& cursor) {
-    Operand* operands = nullptr;
-    const std::uint16_t count = split_operands(run, cursor, operands);
-    act_in_pass_one(run, keyword, count, operands);
-}
-
-void check_address_range(Run& run) {
-    std::int32_t& counter = run.current_position.location;
-    if (option_on(run, Option::ALIGNON))
+void check_address_range(PassOne& pass) {
+    std::int32_t& counter = pass.current_position.location;
+    if (pass.symbols.options.on(Option::ALIGNON))
         counter = static_cast<std::int32_t>((static_cast<std::uint32_t>(counter) + 1u) & ~1u);
-    if (counter > run.end_address) run.end_address = counter;
-    if (counter < program_start || counter >= program_limit) fatal_error("Outside legal address range");
+    if (counter > pass.end_address) pass.end_address = counter;
+    if (counter < program_start || counter >= program_limit) fatal_error(messages::outside_address_range);
 }
 
 }  // namespace tarnel

@@ -3,17 +3,16 @@
 
 #include <cstdint>
 
+#include "source/pass_one.hpp"
+
 namespace tarnel {
 
-struct Run;
-
-// Reads run.source_file line by line; name is the string its positions carry.
-// Returns the location counter after the file's last line.
-std::int32_t read_source_file(Run& run, const char* name);
-void process_line(Run& run, const char*& cursor);
-void process_statement(Run& run, std::uint16_t keyword, const char*& cursor);
+// Reads pass.input line by line; name is the string its positions carry. Returns the location
+// counter after the file's last line.
+std::int32_t read_source_file(PassOne& pass, const char* name);
+void process_line(PassOne& pass, const char*& cursor);
 
 // Word alignment, end_address, and the fatal "Outside legal address range".
-void check_address_range(Run& run);
+void check_address_range(PassOne& pass);
 
 }  // namespace tarnel

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "driver/diagnostics.hpp"
-#include "driver/run.hpp"
+#include "base/messages.hpp"
 
 namespace tarnel {
 namespace {
@@ -71,7 +70,7 @@ std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_
     return {buffer.data(), length};
 }
 
-std::uint32_t split_operands(Run& run, const char*& cursor, Operand*& list) {
+std::uint32_t split_operands(StringPool& pool, const char*& cursor, Operand*& list) {
     list = nullptr;
     Operand** tail = &list;
     std::uint32_t count = 0;
@@ -79,8 +78,8 @@ std::uint32_t split_operands(Run& run, const char*& cursor, Operand*& list) {
     while (*cursor != '\0') {
         const std::string_view field = scan_field(buffer, cursor, false);
         if (field.empty()) continue;
-        Operand* operand = pool_new(run.pool, Operand{});
-        operand->text = pool_copy_string(run.pool, field_limit + 1, field);
+        Operand* operand = pool_new(pool, Operand{});
+        operand->text = pool_copy_string(pool, field_limit + 1, field);
         *tail = operand;
         tail = &operand->next;
         ++count;
@@ -88,8 +87,8 @@ std::uint32_t split_operands(Run& run, const char*& cursor, Operand*& list) {
     return count;
 }
 
-bool check_operand_count(Run& run, std::uint32_t count, std::uint32_t min, std::uint32_t max) {
-    if (count < min || count > max) report_warning(run, "Incorrect number of parameters");
+bool check_operand_count(Diagnostics& diagnostics, std::uint32_t count, std::uint32_t min, std::uint32_t max) {
+    if (count < min || count > max) report_warning(diagnostics, messages::parameter_count);
     return count >= min;
 }
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/diagnostics.hpp"
+#include "base/string_pool.hpp"
 #include "source/statement.hpp"
 
 namespace tarnel {
-
-struct Run;
 
 inline constexpr std::size_t field_limit = 127;
 using FieldBuffer = std::array<char, field_limit + 1>;
@@ -19,9 +19,9 @@ using FieldBuffer = std::array<char, field_limit + 1>;
 std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_at_blank);
 
 // Builds the pooled operand list from the cursor to the end of the line; returns the count.
-std::uint32_t split_operands(Run& run, const char*& cursor, Operand*& list);
+std::uint32_t split_operands(StringPool& pool, const char*& cursor, Operand*& list);
 
 // Warns "Incorrect number of parameters" outside min..max; true when count reaches min.
-bool check_operand_count(Run& run, std::uint32_t count, std::uint32_t min, std::uint32_t max);
+bool check_operand_count(Diagnostics& diagnostics, std::uint32_t count, std::uint32_t min, std::uint32_t max);
 
 }  // namespace tarnel

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "source/position.hpp"
+#include "base/position.hpp"
 
 namespace tarnel {
 

@@ -102,15 +102,16 @@ Evaluation parse_number(std::string_view digits, std::uint32_t base) {
 }
 
 struct Parser {
-    Parser(Run& r, std::string_view t, const SymbolTree& symbols, const SourcePosition& at)
-        : run(r), text(t), tree(symbols), position(at) {
+    Parser(StringPool& p, std::string_view t, const SymbolTree& symbols, const SourcePosition& at, PendingNames* names)
+        : pool(p), text(t), tree(symbols), position(at), pending(names) {
         next_token();
     }
 
-    Run& run;
+    StringPool& pool;
     std::string_view text;
     const SymbolTree& tree;
     const SourcePosition& position;
+    PendingNames* pending;
     std::size_t cursor = 0;
     std::string_view token;  // the look-ahead, a view into text
     bool ok = true;          // cleared by every failing primary, operator or bracket
@@ -181,16 +182,16 @@ struct Parser {
             }
         }
         Evaluation name;
-        name.ok = lookup_symbol(run, t, tree, &position, name.value);
+        name.ok = lookup_symbol(pool, tree, t, &position, name.value, pending);
         return name;
     }
 };
 
 }  // namespace
 
-Evaluation evaluate_expression(Run& run, std::string_view text, const SymbolTree& tree,
-                               const SourcePosition& position) {
-    Parser parser(run, text, tree, position);
+Evaluation evaluate_expression(StringPool& pool, const SymbolTree& tree, std::string_view text,
+                               const SourcePosition& position, PendingNames* pending) {
+    Parser parser(pool, text, tree, position, pending);
     if (parser.token.empty()) return {false, 0};
     const std::int32_t value = parser.binary_level(0);
     // Text left over (a second operand, a stray ")", two names side by side) fails the whole.

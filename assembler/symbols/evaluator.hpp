@@ -4,20 +4,22 @@
 #include <cstdint>
 #include <string_view>
 
-#include "source/position.hpp"
+#include "base/position.hpp"
+#include "base/string_pool.hpp"
 #include "symbols/symbol.hpp"
 
 namespace tarnel {
 
-struct Run;
+struct PendingNames;
 
 struct Evaluation {
     bool ok = false;
     std::int32_t value = 0;  // meaningful also when ok is false
 };
 
-// position's location is "?"; names are looked up (and referenced) at position.
-Evaluation evaluate_expression(Run& run, std::string_view text, const SymbolTree& tree,
-                               const SourcePosition& position);
+// position's location is "?"; names are looked up (and referenced, in pool) at position. pending,
+// when given, notes the names whose "=" text is still pending and may give them values.
+Evaluation evaluate_expression(StringPool& pool, const SymbolTree& tree, std::string_view text,
+                               const SourcePosition& position, PendingNames* pending = nullptr);
 
 }  // namespace tarnel

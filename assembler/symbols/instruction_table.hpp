@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "driver/options.hpp"
+#include "base/option_symbols.hpp"
 
 namespace tarnel {
 

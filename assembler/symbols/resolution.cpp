@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "driver/diagnostics.hpp"
-#include "driver/run.hpp"
+#include "base/messages.hpp"
 #include "symbols/evaluator.hpp"
+#include "symbols/symbol_context.hpp"
 #include "symbols/symbol_tree.hpp"
 
 namespace tarnel {
@@ -22,7 +22,7 @@ namespace {
 
 class Resolver {
 public:
-    Resolver(Run& run, const SymbolTree& tree) : run_(run), tree_(tree) {}
+    Resolver(StringPool& pool, const SymbolTree& tree) : pool_(pool), tree_(tree) {}
 
     void first_sweep() {
         std::vector<Symbol*> pending{tree_.root};  // iterative: a tree filled in sorted order is a deep chain
@@ -45,20 +45,11 @@ public:
     }
 
 private:
-    // Notes the pending symbols the evaluator met while the note is open.
-    struct PendingNote {
-        Run& run;
-        PendingNote(Run& r, std::vector<Symbol*>* note) : run(r) { run.pending_lookups = note; }
-        ~PendingNote() { run.pending_lookups = nullptr; }
-    };
-
     bool evaluate(Symbol& node, std::vector<Symbol*>* pending_names) {
-        Evaluation result;
-        {
-            const PendingNote note(run_, pending_names);
-            // "?" is the defining line's location, and references are recorded at that line.
-            result = evaluate_expression(run_, node.pending_text, tree_, node.position);
-        }
+        PendingNames pending;
+        // "?" is the defining line's location, and references are recorded at that line.
+        const Evaluation result = evaluate_expression(pool_, tree_, node.pending_text, node.position, &pending);
+        if (pending_names != nullptr) *pending_names = std::move(pending.met);
         if (!result.ok) return false;
         node.value = result.value;
         node.pending_text = nullptr;
@@ -80,7 +71,7 @@ private:
         for (Symbol* name : pending_names) dependents_[name].push_back(&node);
     }
 
-    Run& run_;
+    StringPool& pool_;
     const SymbolTree& tree_;
     std::unordered_map<const Symbol*, std::vector<Symbol*>> dependents_;  // pending name -> texts using it
     std::unordered_map<const Symbol*, std::size_t> unresolved_;           // text -> its names still pending
@@ -89,15 +80,14 @@ private:
 
 }  // namespace
 
-void resolve_symbols(Run& run, SymbolTree& tree) {
-    Resolver resolver(run, tree);
+void resolve_symbols(StringPool& pool, Diagnostics& diagnostics, SymbolTree& tree) {
+    Resolver resolver(pool, tree);
     resolver.first_sweep();
     resolver.retry_ready();
-    for_each_in_key_order(tree, [&run](Symbol& symbol) {
+    for_each_in_key_order(tree, [&diagnostics](Symbol& symbol) {
         if (symbol.pending_text == nullptr) return;
-        run.current_symbol = &symbol;
-        report_warning(run, "Unable to evaluate parameter");
-        run.current_symbol = nullptr;
+        const SymbolContext context(diagnostics, symbol);
+        report_warning(diagnostics, messages::unable_to_evaluate);
     });
 }
 

@@ -1,12 +1,12 @@
 // Gives the "=" and EQU symbols their values after pass one, reporting those that never resolve.
 #pragma once
 
+#include "base/diagnostics.hpp"
+#include "base/string_pool.hpp"
 #include "symbols/symbol.hpp"
 
 namespace tarnel {
 
-struct Run;
-
-void resolve_symbols(Run& run, SymbolTree& tree);
+void resolve_symbols(StringPool& pool, Diagnostics& diagnostics, SymbolTree& tree);
 
 }  // namespace tarnel

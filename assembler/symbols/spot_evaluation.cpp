@@ -3,32 +3,28 @@
 // name it lacked is known, which for a text of a few names keeps the work linear.
 #include "symbols/spot_evaluation.hpp"
 
-#include "driver/run.hpp"
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "symbols/symbol_tree.hpp"
 
 namespace tarnel {
-namespace {
 
-struct SpotScope {
-    Run& run;
-    SpotScope(Run& r, SpotValues* values) : run(r) { run.spot_values = values; }
-    ~SpotScope() { run.spot_values = nullptr; }
-};
-
-}  // namespace
-
-Evaluation evaluate_on_the_spot(Run& run, std::string_view text, const SymbolTree& tree,
+Evaluation evaluate_on_the_spot(StringPool& pool, const SymbolTree& tree, std::string_view text,
                                 const SourcePosition& position) {
-    SpotValues spot;
-    const SpotScope scope(run, &spot);
+    std::unordered_map<const Symbol*, std::int32_t> values;  // evaluated on the spot
+    std::unordered_set<const Symbol*> failed;                // could not be
+    PendingNames pending{{}, &values, &failed};
     std::vector<Symbol*> path;  // the names under evaluation, the operand's own text below them
     std::unordered_set<const Symbol*> on_path;
     for (;;) {
         Symbol* current = path.empty() ? nullptr : path.back();
-        spot.missing.clear();
-        const Evaluation result = current == nullptr
-                                      ? evaluate_expression(run, text, tree, position)
-                                      : evaluate_expression(run, current->pending_text, tree, current->position);
-        Symbol* next = spot.missing.empty() ? nullptr : spot.missing.front();
+        pending.met.clear();
+        const Evaluation result =
+            current == nullptr ? evaluate_expression(pool, tree, text, position, &pending)
+                               : evaluate_expression(pool, tree, current->pending_text, current->position, &pending);
+        Symbol* next = pending.met.empty() ? nullptr : pending.met.front();
         if (next != nullptr && !on_path.contains(next)) {
             path.push_back(next);
             on_path.insert(next);
@@ -37,9 +33,9 @@ Evaluation evaluate_on_the_spot(Run& run, std::string_view text, const SymbolTre
         if (current == nullptr) return result;
         // A name met again on the path is a cycle, and fails every name on it.
         if (result.ok && next == nullptr)
-            spot.values.emplace(current, result.value);
+            values.emplace(current, result.value);
         else
-            spot.failed.insert(current);
+            failed.insert(current);
         on_path.erase(current);
         path.pop_back();
     }

@@ -4,26 +4,13 @@
 // the listing and every later value are as if the operand had never looked at them.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
 #include "symbols/evaluator.hpp"
 
 namespace tarnel {
 
-struct Run;
-
-// What one operand's evaluation has learnt of pending names; lookup_symbol answers from it.
-struct SpotValues {
-    std::unordered_map<const Symbol*, std::int32_t> values;  // evaluated on the spot
-    std::unordered_set<const Symbol*> failed;                // could not be
-    std::vector<Symbol*> missing;                            // met and neither yet
-};
-
-Evaluation evaluate_on_the_spot(Run& run, std::string_view text, const SymbolTree& tree,
+Evaluation evaluate_on_the_spot(StringPool& pool, const SymbolTree& tree, std::string_view text,
                                 const SourcePosition& position);
 
 }  // namespace tarnel

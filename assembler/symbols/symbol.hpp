@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "source/position.hpp"
+#include "base/option_symbols.hpp"
+#include "base/position.hpp"
 
 namespace tarnel {
 
@@ -25,6 +26,15 @@ struct Symbol {
 // An unbalanced binary search tree: insertion order fixes its shape.
 struct SymbolTree {
     Symbol* root = nullptr;
+};
+
+// The run's four trees and the option names' slots: the symbols part of a run.
+struct SymbolTables {
+    SymbolTree mnemonics;   // statement keywords, valued by their row of the instruction table
+    SymbolTree registers;   // register keywords, likewise
+    SymbolTree symbols;     // labels and "=" names
+    SymbolTree conditions;  // condition names, the option names among them
+    OptionSymbols options;
 };
 
 }  // namespace tarnel

@@ -1,14 +1,15 @@
 // The SYMBOLS and CONDITIONS sections of the listing.
 #pragma once
 
+#include <cstdio>
+
+#include "base/diagnostics.hpp"
 #include "symbols/symbol.hpp"
 
 namespace tarnel {
 
-struct Run;
-
 // Each section with its header; a symbol's unused warning goes just before its line.
-void list_symbols(Run& run, const SymbolTree& tree);
-void list_conditions(Run& run, const SymbolTree& tree);
+void list_symbols(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options, const SymbolTree& tree);
+void list_conditions(std::FILE* listing, const SymbolTree& tree);
 
 }  // namespace tarnel

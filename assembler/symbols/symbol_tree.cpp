@@ -3,10 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/diagnostics.hpp"
-#include "driver/run.hpp"
+#include "base/messages.hpp"
 #include "symbols/instruction_table.hpp"
-#include "symbols/spot_evaluation.hpp"
 
 namespace tarnel {
 namespace {
@@ -53,8 +51,8 @@ std::string_view make_symbol_key(std::string_view name) {
     return name;
 }
 
-bool define_symbol(Run& run, std::string_view name, std::int32_t value, SymbolTree& tree,
-                   const SourcePosition* position) {
+Definition define_symbol(StringPool& pool, SymbolTree& tree, std::string_view name, std::int32_t value,
+                         const SourcePosition* position, bool mark_used) {
     const std::string_view key = make_symbol_key(name);
     const SourcePosition& where = position != nullptr ? *position : blank_position;
     const Walk walk = walk_tree(tree, key);
@@ -63,46 +61,44 @@ bool define_symbol(Run& run, std::string_view name, std::int32_t value, SymbolTr
         symbol->value = value;
         symbol->pending_text = nullptr;
         symbol->position = where;
-        if (where.xref_flag != 0) add_symbol_reference(run, &where, symbol->references);
-        run.last_defined_symbol = symbol;
-        return false;
+        if (where.xref_flag != 0) add_symbol_reference(pool, &where, symbol->references);
+        return {symbol, false};
     }
 
-    Symbol* symbol = pool_new(run.pool, Symbol{});
-    symbol->name = pool_copy_string(run.pool, key_limit + 1, key);
+    Symbol* symbol = pool_new(pool, Symbol{});
+    symbol->name = pool_copy_string(pool, key_limit + 1, key);
     symbol->value = value;
     symbol->position = where;
-    if (option_on(run, Option::USEDON)) add_symbol_reference(run, &blank_position, symbol->references);
+    if (mark_used) add_symbol_reference(pool, &blank_position, symbol->references);
     if (walk.parent == nullptr)
         tree.root = symbol;
     else if (walk.went_left)
         walk.parent->left = symbol;
     else
         walk.parent->right = symbol;
-    run.last_defined_symbol = symbol;
-    return true;
+    return {symbol, true};
 }
 
-bool lookup_symbol(Run& run, std::string_view name, const SymbolTree& tree, const SourcePosition* position,
-                   std::int32_t& value) {
+bool lookup_symbol(StringPool& pool, const SymbolTree& tree, std::string_view name, const SourcePosition* position,
+                   std::int32_t& value, PendingNames* pending) {
     value = 0;
     Symbol* symbol = walk_tree(tree, make_symbol_key(name)).found;
     if (symbol == nullptr) return false;
     value = symbol->value;
-    if (position != nullptr && position->xref_flag != 0) add_symbol_reference(run, position, symbol->references);
+    if (position != nullptr && position->xref_flag != 0) add_symbol_reference(pool, position, symbol->references);
     if (symbol->pending_text == nullptr) return true;
-    if (run.pending_lookups != nullptr) run.pending_lookups->push_back(symbol);
-    if (SpotValues* spot = run.spot_values) {
-        if (const auto known = spot->values.find(symbol); known != spot->values.end()) {
+    if (pending == nullptr) return false;
+    if (pending->values != nullptr) {
+        if (const auto known = pending->values->find(symbol); known != pending->values->end()) {
             value = known->second;
             return true;
         }
-        if (!spot->failed.contains(symbol)) spot->missing.push_back(symbol);
     }
+    if (pending->failed == nullptr || !pending->failed->contains(symbol)) pending->met.push_back(symbol);
     return false;
 }
 
-void add_symbol_reference(Run& run, const SourcePosition* position, SymbolReference*& list) {
+void add_symbol_reference(StringPool& pool, const SourcePosition* position, SymbolReference*& list) {
     if (position == nullptr) return;
 
     SymbolReference* previous = nullptr;
@@ -118,7 +114,7 @@ void add_symbol_reference(Run& run, const SourcePosition* position, SymbolRefere
         previous->position.file_name == position->file_name)
         return;
     SymbolReference*& link = previous != nullptr ? previous->next : list;
-    link = pool_new(run.pool, SymbolReference{*position, link});
+    link = pool_new(pool, SymbolReference{*position, link});
 }
 
 void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symbol&)>& visit) {
@@ -132,19 +128,20 @@ void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symb
     }
 }
 
-void build_keyword_tree(Run& run, std::span<const std::string_view> names, std::uint16_t first, std::uint16_t last,
-                        SymbolTree& tree) {
+void build_keyword_tree(StringPool& pool, Diagnostics& diagnostics, std::span<const std::string_view> names,
+                        std::uint16_t first, std::uint16_t last, SymbolTree& tree) {
     const auto mid = static_cast<std::uint16_t>(first + (last - first) / 2);
-    if (!define_symbol(run, names[mid], mid, tree, &blank_position)) report_warning(run, "Existing symbol redefined");
-    if (mid != first) build_keyword_tree(run, names, first, static_cast<std::uint16_t>(mid - 1), tree);
-    if (mid != last) build_keyword_tree(run, names, static_cast<std::uint16_t>(mid + 1), last, tree);
+    if (!define_symbol(pool, tree, names[mid], mid, &blank_position, false).created)
+        report_warning(diagnostics, messages::symbol_redefined);
+    if (mid != first) build_keyword_tree(pool, diagnostics, names, first, static_cast<std::uint16_t>(mid - 1), tree);
+    if (mid != last) build_keyword_tree(pool, diagnostics, names, static_cast<std::uint16_t>(mid + 1), last, tree);
 }
 
-void build_keyword_trees(Run& run) {
+void build_keyword_trees(StringPool& pool, Diagnostics& diagnostics, SymbolTables& tables) {
     static constexpr auto statement_names = row_names(statement_keywords);
     static constexpr auto register_names = row_names(register_keywords);
-    build_keyword_tree(run, statement_names, 0, statement_names.size() - 1, run.mnemonic_tree);
-    build_keyword_tree(run, register_names, 0, register_names.size() - 1, run.register_tree);
+    build_keyword_tree(pool, diagnostics, statement_names, 0, statement_names.size() - 1, tables.mnemonics);
+    build_keyword_tree(pool, diagnostics, register_names, 0, register_names.size() - 1, tables.registers);
 }
 
 }  // namespace tarnel

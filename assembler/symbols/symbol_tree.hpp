@@ -1,42 +1,62 @@
-// Defining and finding symbols in the unbalanced trees, keys and cross-references.
+// Defining and finding symbols in the trees, their keys and cross-references.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
+#include "base/diagnostics.hpp"
+#include "base/string_pool.hpp"
 #include "symbols/symbol.hpp"
 
 namespace tarnel {
-
-struct Run;
 
 inline constexpr std::size_t key_limit = 32;
 
 // The key of a name: one leading underscore and one trailing colon dropped, at most 32 characters.
 std::string_view make_symbol_key(std::string_view name);
 
-// position none means blank_position. True when a new symbol was created. Sets last_defined_symbol.
-bool define_symbol(Run& run, std::string_view name, std::int32_t value, SymbolTree& tree,
-                   const SourcePosition* position);
+struct Definition {
+    Symbol* symbol;
+    bool created;  // false: the name existed and has taken the new value and position
+};
 
-// True only when the name exists with a final value; value is the stored one whenever found, else 0.
-bool lookup_symbol(Run& run, std::string_view name, const SymbolTree& tree, const SourcePosition* position,
-                   std::int32_t& value);
+// position none means blank_position. A new symbol counts as used when mark_used is set.
+Definition define_symbol(StringPool& pool, SymbolTree& tree, std::string_view name, std::int32_t value,
+                         const SourcePosition* position, bool mark_used);
+
+// What an evaluation learns of the names whose "=" text is still pending: the ones it met, and the
+// values it may use for them instead of failing.
+struct PendingNames {
+    std::vector<Symbol*> met;  // pending names met that have no value here
+    const std::unordered_map<const Symbol*, std::int32_t>* values = nullptr;
+    const std::unordered_set<const Symbol*>* failed = nullptr;  // met, but not noted again
+};
+
+// True only when the name exists with a final value (or one that pending gives it); value is the
+// stored one whenever found, else 0. A reference is recorded at position when its flag is set.
+bool lookup_symbol(StringPool& pool, const SymbolTree& tree, std::string_view name, const SourcePosition* position,
+                   std::int32_t& value, PendingNames* pending = nullptr);
 
 // Inserts a copy of position into the sorted list, once per line of one reading of a file.
-void add_symbol_reference(Run& run, const SourcePosition* position, SymbolReference*& list);
+void add_symbol_reference(StringPool& pool, const SourcePosition* position, SymbolReference*& list);
 
 // Visits every node in key order (left subtree, node, right subtree). Iterative, because a tree
 // filled in sorted order is a chain as deep as it is long.
 void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symbol&)>& visit);
 
 // The statement and register keyword trees from the instruction table.
-void build_keyword_trees(Run& run);
+void build_keyword_trees(StringPool& pool, Diagnostics& diagnostics, SymbolTables& tables);
 
-// Defines rows first..last in midpoint order, so a sorted table gives a balanced tree.
-void build_keyword_tree(Run& run, std::span<const std::string_view> names, std::uint16_t first, std::uint16_t last,
-                        SymbolTree& tree);
+// Defines names first..last in midpoint order, so a sorted table gives a balanced tree.
+void build_keyword_tree(StringPool& pool, Diagnostics& diagnostics, std::span<const std::string_view> names,
+                        std::uint16_t first, std::uint16_t last, SymbolTree& tree);
+
+// Defines the option names in the condition tree with their defaults and points the slots at them.
+void define_option_symbols(StringPool& pool, SymbolTables& tables);
 
 }  // namespace tarnel

@@ -1,10 +1,12 @@
-// Shared by the unit tests: a run whose console and listing are captured in memory-backed files.
+// Shared by the unit tests: a console and a listing captured in temporary files.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
-#include "driver/run.hpp"
+#include "base/diagnostics.hpp"
+#include "base/string_pool.hpp"
+#include "common/file_handle.hpp"
 
 namespace tarnel::testing {
 
@@ -16,13 +18,13 @@ inline std::string read_all(std::FILE* file) {
     return text;
 }
 
-// A run with the console and the listing in temporary files.
-struct CapturedRun {
-    OwnedFile console{std::tmpfile()};
-    OwnedFile listing{std::tmpfile()};
-    Run run{Streams{console.get(), nullptr, nullptr}};
+// Diagnostics that go to a captured console and listing, and a pool.
+struct Captured {
+    toolchain::FileHandle console{std::tmpfile()};
+    toolchain::FileHandle listing{std::tmpfile()};
+    StringPool pool;
+    Diagnostics diagnostics{console.get(), listing.get()};
 
-    CapturedRun() { run.list_file = listing.get(); }
     std::string console_text() { return read_all(console.get()); }
     std::string listing_text() { return read_all(listing.get()); }
 };

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/options.hpp"
+#include "base/option_symbols.hpp"
 #include "driver/run.hpp"
 #include "source/statement.hpp"
 #include "symbols/symbol_tree.hpp"
@@ -21,23 +21,24 @@ enum class Dialect { start, chip8, schip10, schip11 };
 struct CodegenHarness {
     static constexpr const char* file_name = "T.trn";
 
-    std::FILE* console = std::tmpfile();
-    OwnedFile listing{std::tmpfile()};
-    Run run{Streams{console, nullptr, nullptr}};
+    Captured captured;
+    SymbolTables tables;
+    MemoryImage image;
+    PassTwo pass{captured.pool, captured.diagnostics, tables};
+    std::FILE* listing = captured.listing.get();
 
     // The user symbols LIMIT = 7 and COUNT = 3, defined without a source line.
     explicit CodegenHarness(bool user_symbols = true);
-    ~CodegenHarness();
 
     void select(Dialect dialect);
 
     // The mnemonic is looked up in the keyword tree; the operands are the comma-separated rest.
     Statement& statement(std::string_view source, std::int32_t address, std::uint16_t line = 1);
 
-    std::string console_text() const;
-    std::string listing_text() const;
+    std::string console_text();
+    std::string listing_text();
     // The messages of the warnings on the console, in order.
-    std::vector<std::string> warnings() const;
+    std::vector<std::string> warnings();
 };
 
 namespace detail {
@@ -51,52 +52,49 @@ inline std::string_view trimmed(std::string_view text) {
 }  // namespace detail
 
 inline CodegenHarness::CodegenHarness(bool user_symbols) {
-    run.list_file = listing.get();
-    build_keyword_trees(run);
-    define_option_symbols(run);
+    build_keyword_trees(captured.pool, captured.diagnostics, tables);
+    define_option_symbols(captured.pool, tables);
     if (!user_symbols) return;
-    define_symbol(run, "LIMIT", 7, run.symbol_tree, &blank_position);
-    define_symbol(run, "COUNT", 3, run.symbol_tree, &blank_position);
+    define_symbol(captured.pool, tables.symbols, "LIMIT", 7, &blank_position, false);
+    define_symbol(captured.pool, tables.symbols, "COUNT", 3, &blank_position, false);
 }
-
-inline CodegenHarness::~CodegenHarness() { std::fclose(console); }
 
 inline void CodegenHarness::select(Dialect dialect) {
     const bool chip8 = dialect == Dialect::chip8;
     const bool chip48 = dialect == Dialect::start || chip8;
     const bool schip10 = dialect == Dialect::schip10 || dialect == Dialect::schip11;
     const bool schip11 = dialect == Dialect::schip11;
-    set_option(run, Option::CHIP8, chip8 ? -1 : 0);
-    set_option(run, Option::CHIP48, chip48 ? -1 : 0);
-    set_option(run, Option::SCHIP10, schip10 ? -1 : 0);
-    set_option(run, Option::SCHIP11, schip11 ? -1 : 0);
+    tables.options.set(Option::CHIP8, chip8 ? -1 : 0);
+    tables.options.set(Option::CHIP48, chip48 ? -1 : 0);
+    tables.options.set(Option::SCHIP10, schip10 ? -1 : 0);
+    tables.options.set(Option::SCHIP11, schip11 ? -1 : 0);
 }
 
 inline Statement& CodegenHarness::statement(std::string_view source, std::int32_t address, std::uint16_t line) {
     const std::size_t blank = source.find(' ');
     const std::string mnemonic(source.substr(0, blank));
     std::int32_t keyword = 0;
-    lookup_symbol(run, mnemonic, run.mnemonic_tree, &blank_position, keyword);
+    lookup_symbol(captured.pool, tables.mnemonics, mnemonic, &blank_position, keyword);
 
     Operand* head = nullptr;
     Operand** tail = &head;
-    std::uint16_t count = 0;
+    std::uint32_t count = 0;
     for (std::string_view rest = blank == std::string_view::npos ? "" : source.substr(blank + 1); !rest.empty();) {
         const std::size_t comma = rest.find(',');
         const std::string_view text = detail::trimmed(rest.substr(0, comma));
         rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
-        *tail = pool_new(run.pool, Operand{pool_copy_string(run.pool, 128, text), nullptr});
+        *tail = pool_new(captured.pool, Operand{pool_copy_string(captured.pool, 128, text), nullptr});
         tail = &(*tail)->next;
         ++count;
     }
-    const SourcePosition position{line, file_name, pool_copy_string(run.pool, 256, source), 0, address};
-    return *pool_new(run.pool, Statement{position, static_cast<std::uint16_t>(keyword), count, head, nullptr});
+    const SourcePosition position{line, file_name, pool_copy_string(captured.pool, 256, source), 0, address};
+    return *pool_new(captured.pool, Statement{position, static_cast<std::uint16_t>(keyword), count, head, nullptr});
 }
 
-inline std::string CodegenHarness::console_text() const { return read_all(console); }
-inline std::string CodegenHarness::listing_text() const { return read_all(run.list_file); }
+inline std::string CodegenHarness::console_text() { return captured.console_text(); }
+inline std::string CodegenHarness::listing_text() { return captured.listing_text(); }
 
-inline std::vector<std::string> CodegenHarness::warnings() const {
+inline std::vector<std::string> CodegenHarness::warnings() {
     static constexpr std::string_view prefix = "Warning: ";
     std::vector<std::string> messages;
     const std::string text = console_text();

@@ -42,10 +42,10 @@ void check_case(const EncodingCase& c) {
     CodegenHarness harness;
     harness.select(c.dialect);
     Bytes bytes;
-    const bool produced = encode_statement(harness.run, harness.statement(c.source, address), bytes);
+    const bool produced = encode_statement(harness.pass, harness.statement(c.source, address), bytes);
 
     EXPECT_EQ(harness.warnings(), c.warnings);
-    EXPECT_EQ(harness.run.warning_count, c.warnings.size());
+    EXPECT_EQ(harness.captured.diagnostics.warning_count, c.warnings.size());
     EXPECT_EQ(produced, c.bytes.has_value());
     EXPECT_EQ(hex(bytes), c.bytes.value_or(""));
     EXPECT_EQ(harness.listing_text().find("T.trn(1).."), std::string::npos) << "encoders list nothing";

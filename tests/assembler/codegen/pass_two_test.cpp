@@ -20,12 +20,12 @@ std::string warning_block(const std::string& message, const std::string& associa
 
 TEST(PassTwo, EmptyQueueWritesTheSectionHeaderAndClearsTheImage) {
     CodegenHarness harness(false);
-    harness.run.image.bytes.fill(0x55);
-    run_pass_two(harness.run, nullptr);
+    harness.image.bytes.fill(0x55);
+    run_pass_two(harness.pass, nullptr, harness.image, harness.listing);
 
     EXPECT_EQ(harness.listing_text(), "-----   *INSTRUCTIONS*   -----\n\n");
     EXPECT_EQ(harness.console_text(), "");
-    for (const std::uint8_t byte : harness.run.image.bytes) ASSERT_EQ(byte, 0);
+    for (const std::uint8_t byte : harness.image.bytes) ASSERT_EQ(byte, 0);
 }
 
 TEST(PassTwo, StatementsOnOneAddressAndWarningsWithTheirStatement) {
@@ -36,7 +36,7 @@ TEST(PassTwo, StatementsOnOneAddressAndWarningsWithTheirStatement) {
     stray.keyword = 46;  // beyond the mnemonic table
     call.next = &stray;
     stray.next = &compare;
-    run_pass_two(harness.run, &call);
+    run_pass_two(harness.pass, &call, harness.image, harness.listing);
 
     const std::string warnings = warning_block("Internal data structure mismatch", "T.trn line 2\nEQU 5") +
                                  warning_block("Illegal register specified", "T.trn line 3\nSE V1, DT");
@@ -45,10 +45,10 @@ TEST(PassTwo, StatementsOnOneAddressAndWarningsWithTheirStatement) {
                                           warnings +
                                           "SE V1, DT\nT.trn(3).. 200: 5100\n");
     EXPECT_EQ(harness.console_text(), warnings);
-    EXPECT_EQ(harness.run.image.at(0x200), 0x51);
-    EXPECT_EQ(harness.run.image.at(0x201), 0x00);
-    EXPECT_EQ(harness.run.image.at(0x202), 0x00);
-    EXPECT_EQ(harness.run.associated_position, nullptr);
+    EXPECT_EQ(harness.image.at(0x200), 0x51);
+    EXPECT_EQ(harness.image.at(0x201), 0x00);
+    EXPECT_EQ(harness.image.at(0x202), 0x00);
+    EXPECT_EQ(harness.captured.diagnostics.associated, nullptr);
 }
 
 }  // namespace

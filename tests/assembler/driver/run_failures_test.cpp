@@ -68,7 +68,7 @@ TEST(RunFailures, EveryFailedAllocationIsTheFatalErrorAndLeavesNoTarget) {
     const std::vector<std::string_view> arguments{target};
 
     // A run without a limit, to learn how many allocations a whole run makes.
-    testing::CapturedRun free_run;
+    testing::Captured free_run;
     allocations_made = 0;
     ASSERT_EQ(run_assembler(arguments, Streams{free_run.console.get(), nullptr, nullptr}), 0);
     const long whole_run = allocations_made;
@@ -76,7 +76,7 @@ TEST(RunFailures, EveryFailedAllocationIsTheFatalErrorAndLeavesNoTarget) {
     std::filesystem::remove(scratch.file("game.lst"));
 
     for (long budget = 0; budget < whole_run; budget += 1 + whole_run / 60) {
-        testing::CapturedRun limited;
+        testing::Captured limited;
         allocations_made = 0;
         allocation_budget = budget;
         const int status = run_assembler(arguments, Streams{limited.console.get(), nullptr, nullptr});
@@ -115,7 +115,7 @@ TEST(RunFailures, AReadErrorIsFatalAfterTheCompleteLinesBeforeIt) {
     FailingSource source{"X = 1\nBAD BAD\nFOO BAR"};  // the third line is cut short by the error
     std::FILE* input = ::fopencookie(&source, "r", {FailingSource::read, nullptr, nullptr, nullptr});
     ASSERT_NE(input, nullptr);
-    testing::CapturedRun captured;
+    testing::Captured captured;
     const std::string target = scratch.file("game");
     const std::vector<std::string_view> arguments{target, "-", "-"};
 

@@ -8,10 +8,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "driver/fatal.hpp"
-#include "driver/options.hpp"
-#include "driver/run.hpp"
+#include "base/fatal.hpp"
+#include "base/option_symbols.hpp"
+#include "common/file_handle.hpp"
+#include "output/target_forms.hpp"
 #include "output/target_writer.hpp"
+#include "test_support.hpp"
 
 namespace tarnel {
 namespace {
@@ -36,43 +38,32 @@ std::string checksum_digits(std::uint16_t crc) {
     return text;
 }
 
-// A run with the option symbols and a target file opened as the command line opens it.
+// The options, the image and a target file, as the run hands them to the writer.
 struct TargetHarness {
-    std::FILE* console = std::tmpfile();
-    Run run{Streams{console, nullptr, nullptr}};
-    std::string created_name;
+    toolchain::FileHandle target{std::tmpfile()};
+    std::int32_t hphead = -1;
+    std::int32_t hpasc = 0;
+    OptionSymbols options;
+    MemoryImage image;
 
     TargetHarness() {
-        static int serial = 0;
-        created_name = (std::filesystem::temp_directory_path() /
-                        ("tarnel_target_" + std::to_string(getpid()) + "_" + std::to_string(++serial)))
-                           .string();
-        run.target_name = created_name;
-        run.target_output = toolchain::ReplacingOutput(created_name, "w+b");
-        define_option_symbols(run);
-    }
-    ~TargetHarness() {
-        run.target_output.discard();
-        std::filesystem::remove(created_name);
-        std::fclose(console);
+        options.slots[static_cast<std::size_t>(Option::HPHEAD)] = &hphead;
+        options.slots[static_cast<std::size_t>(Option::HPASC)] = &hpasc;
     }
 
     void select(Form form) {
-        const bool hphead = form == Form::binary_object || form == Form::ascii_transfer;
-        const bool hpasc = form == Form::ascii_transfer || form == Form::hex_string;
-        set_option(run, Option::HPHEAD, hphead ? -1 : 0);
-        set_option(run, Option::HPASC, hpasc ? -1 : 0);
+        hphead = form == Form::binary_object || form == Form::ascii_transfer ? -1 : 0;
+        hpasc = form == Form::ascii_transfer || form == Form::hex_string ? -1 : 0;
     }
 
     // Places the bytes at 0x200 and writes the target in the form.
     std::string write(Form form, const std::string& program) {
         select(form);
         for (std::size_t i = 0; i < program.size(); ++i)
-            run.image.at(program_start + static_cast<std::int32_t>(i)) = static_cast<std::uint8_t>(program[i]);
-        write_target_file(run, program_start, program_start + static_cast<std::int32_t>(program.size()));
-        EXPECT_TRUE(run.target_output.commit());
-        std::ifstream file(run.target_name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+            image.at(program_start + static_cast<std::int32_t>(i)) = static_cast<std::uint8_t>(program[i]);
+        write_target_file(target.get(), options, image, program_start,
+                          program_start + static_cast<std::int32_t>(program.size()));
+        return testing::read_all(target.get());
     }
 };
 
@@ -152,9 +143,8 @@ TEST(TargetWriter, RawBinaryIsTheBytesAlone) {
 
 TEST(TargetWriter, ChecksumOverWholeBytesIsKermit) {
     TargetHarness target;
-    target.select(Form::hex_string);
     std::uint16_t crc = 0;
-    for (const char c : std::string("123456789")) put_ascii_byte(target.run, crc, static_cast<std::uint8_t>(c));
+    for (const char c : std::string("123456789")) put_ascii_byte(target.target.get(), false, crc, static_cast<std::uint8_t>(c));
     EXPECT_EQ(crc, 0x2189);
 }
 
@@ -170,9 +160,11 @@ TEST(TargetWriter, FailuresAreFatal) {
 
     // A binary form whose stream refuses the header.
     TargetHarness fresh;
-    fresh.run.target_output = toolchain::ReplacingOutput("/dev/null", "rb");
+    fresh.target.reset(std::fopen("/dev/null", "rb"));
     fresh.select(Form::binary_object);
-    EXPECT_EQ(fatal_message([&] { write_target_file(fresh.run, program_start, program_start); }),
+    EXPECT_EQ(fatal_message([&] {
+                  write_target_file(fresh.target.get(), fresh.options, fresh.image, program_start, program_start);
+              }),
               "File or pipe output failed");
 }
 

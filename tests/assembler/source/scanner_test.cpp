@@ -19,12 +19,12 @@ class ScannerCases : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(ScannerCases, SplitsKeywordAndOperands) {
     const ScanCase& c = GetParam();
-    testing::CapturedRun captured;
+    testing::Captured captured;
     const char* cursor = c.line.c_str();
     FieldBuffer buffer;
     EXPECT_EQ(std::string(scan_field(buffer, cursor, true)), c.keyword);
     Operand* list = nullptr;
-    const std::uint16_t count = split_operands(captured.run, cursor, list);
+    const std::uint32_t count = split_operands(captured.pool, cursor, list);
     std::vector<std::string> operands;
     for (const Operand* operand = list; operand != nullptr; operand = operand->next) operands.emplace_back(operand->text);
     EXPECT_EQ(operands, c.operands);
@@ -83,8 +83,8 @@ TEST(Scanner, OperandCountCheck) {
     };
     for (const Case& c : {Case{3, 1, 2, true, true}, Case{0, 1, 1, false, true}, Case{0, 0, 0, true, false},
                           Case{32, 1, 32, true, false}, Case{33, 1, 32, true, true}}) {
-        testing::CapturedRun captured;
-        EXPECT_EQ(check_operand_count(captured.run, c.count, c.min, c.max), c.result) << c.count;
+        testing::Captured captured;
+        EXPECT_EQ(check_operand_count(captured.diagnostics, c.count, c.min, c.max), c.result) << c.count;
         const std::string expected =
             c.warns ? std::string(78, '-') + "\nWarning: Incorrect number of parameters\n" + std::string(78, '-') + "\n"
                     : "";

@@ -25,7 +25,7 @@ protected:
         define("PEND", 0x210, {4, game, "PEND EQU X ", 0xFF, 0x210}, "X");
         define("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 7, {5, game, "", 0xFF, 0x212});
     }
-    Evaluation evaluate(std::string_view text) { return evaluate_expression(run, text, run.symbol_tree, where); }
+    Evaluation evaluate(std::string_view text) { return evaluate_expression(pool, tables.symbols, text, where); }
 
     SourcePosition where{9, game, "", 0, 0x204};
 };
@@ -85,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(CharactersLocationNames, EvaluatorTest, ::testing::Valu
 TEST_F(SymbolsTest, PendingNameIsKnownOnceResolved) {
     const SourcePosition where{9, "GAME.TRN", "", 0, 0x204};
     Symbol& pending = define("PEND", 0x210, where, "4");
-    EXPECT_EQ(evaluate_expression(run, "PEND", run.symbol_tree, where).ok, false);
+    EXPECT_EQ(evaluate_expression(pool, tables.symbols, "PEND", where).ok, false);
     pending.value = 4;
     pending.pending_text = nullptr;
-    const Evaluation result = evaluate_expression(run, "PEND", run.symbol_tree, where);
+    const Evaluation result = evaluate_expression(pool, tables.symbols, "PEND", where);
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.value, 4);
 }
@@ -98,8 +98,8 @@ TEST_F(SymbolsTest, NamesAreReferencedAtThePositionOnlyWithItsFlagSet) {
     Symbol& x = define("X", 5, {1, file, "", 0xFF, 0x200});
     Symbol& y = define("Y", 6, {2, file, "", 0xFF, 0x202});
 
-    evaluate_expression(run, "X+_X*X:", run.symbol_tree, {7, file, "LD V0, X+_X*X: ", 0xFF, 0x210});
-    evaluate_expression(run, "Y", run.symbol_tree, {8, file, "LD V1, Y ", 0, 0x212});
+    evaluate_expression(pool, tables.symbols, "X+_X*X:", {7, file, "LD V0, X+_X*X: ", 0xFF, 0x210});
+    evaluate_expression(pool, tables.symbols, "Y", {8, file, "LD V1, Y ", 0, 0x212});
 
     ASSERT_NE(x.references, nullptr);
     EXPECT_EQ(x.references->position.line_number, 7);

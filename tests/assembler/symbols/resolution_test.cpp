@@ -9,10 +9,10 @@ constexpr const char* game = "GAME.TRN";
 
 TEST_F(SymbolsTest, NothingPendingReportsNothing) {
     define("LOOP", 0x200, {1, game, "LOOP: CLS ", 0xFF, 0x200});
-    resolve_symbols(run, run.symbol_tree);
-    EXPECT_EQ(run.symbol_tree.root->value, 0x200);
+    resolve_symbols(pool, diagnostics, tables.symbols);
+    EXPECT_EQ(tables.symbols.root->value, 0x200);
     EXPECT_EQ(console_text(), "");
-    EXPECT_EQ(run.warning_count, 0);
+    EXPECT_EQ(diagnostics.warning_count, 0);
 }
 
 TEST_F(SymbolsTest, ChainsResolveInAnyOrderOfDefinition) {
@@ -23,7 +23,7 @@ TEST_F(SymbolsTest, ChainsResolveInAnyOrderOfDefinition) {
     Symbol& d = define("D", 0x200, {4, game, "D = E+1 ", 0xFF, 0x200}, "E+1");
     Symbol& e = define("E", 0x200, {5, game, "E = 1 ", 0xFF, 0x200}, "1");
 
-    resolve_symbols(run, run.symbol_tree);
+    resolve_symbols(pool, diagnostics, tables.symbols);
 
     for (const auto& [symbol, value] : {std::pair{&a, 5}, {&b, 4}, {&c, 3}, {&d, 2}, {&e, 1}}) {
         EXPECT_EQ(symbol->pending_text, nullptr) << symbol->name;
@@ -36,9 +36,8 @@ TEST_F(SymbolsTest, LocationIsTheDefiningLinesAndReferencesAreMadeThereOnce) {
     Symbol& a = define("A", 0x204, {5, game, "A = ?+B+B ", 0xFF, 0x204}, "?+B+B");
     Symbol& b = define("B", 0x204, {6, game, "B = C ", 0xFF, 0x204}, "C");
     Symbol& c = define("C", 0x204, {7, game, "C = 1 ", 0xFF, 0x204}, "1");
-    run.current_position.location = 0x300;
 
-    resolve_symbols(run, run.symbol_tree);  // A is evaluated again once B has its value
+    resolve_symbols(pool, diagnostics, tables.symbols);  // A is evaluated again once B has its value
 
     EXPECT_EQ(a.value, 0x206);
     ASSERT_NE(b.references, nullptr);
@@ -55,15 +54,15 @@ TEST_F(SymbolsTest, UnresolvedSymbolsAreReportedInKeyOrderWithTheirDefiningLines
     Symbol& c = define("C", 0x202, {3, game, "C = UNKNOWN+1 ", 0xFF, 0x202}, "UNKNOWN+1");
     define("D", 0x202, {4, game, "D = 3 ", 0xFF, 0x202}, "3");
 
-    resolve_symbols(run, run.symbol_tree);
+    resolve_symbols(pool, diagnostics, tables.symbols);
 
     const std::string reports = symbol_warning("Unable to evaluate parameter", "A", game, 2, "A = B ") +
                                 symbol_warning("Unable to evaluate parameter", "B", game, 1, "B = A ") +
                                 symbol_warning("Unable to evaluate parameter", "C", game, 3, "C = UNKNOWN+1 ");
     EXPECT_EQ(console_text(), reports);
     EXPECT_EQ(listing_text(), reports);
-    EXPECT_EQ(run.warning_count, 3);
-    EXPECT_EQ(run.current_symbol, nullptr);
+    EXPECT_EQ(diagnostics.warning_count, 3);
+    EXPECT_EQ(diagnostics.symbol_name, nullptr);
     for (const Symbol* symbol : {&a, &b, &c}) EXPECT_NE(symbol->pending_text, nullptr) << symbol->name;
     EXPECT_EQ(c.value, 0x202);  // the location of its defining line stays
 }
@@ -75,7 +74,7 @@ TEST_F(SymbolsTest, ATextWaitsForEveryPendingNameAndFailsForGoodOnAnUnknownOne) 
     Symbol& s = define("S", 0x200, {4, game, "S = S+1 ", 0xFF, 0x200}, "S+1");
     Symbol& r = define("R", 0x200, {5, game, "R = 2 ", 0xFF, 0x200}, "2");
 
-    resolve_symbols(run, run.symbol_tree);
+    resolve_symbols(pool, diagnostics, tables.symbols);
 
     EXPECT_EQ(r.value, 2);
     EXPECT_EQ(q.value, 2);

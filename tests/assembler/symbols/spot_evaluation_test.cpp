@@ -13,7 +13,7 @@ TEST_F(SymbolsTest, PendingNamesAreEvaluatedOnTheSpotAndStayPending) {
     Symbol& size = define("SIZE", 0x200, {1, game, "SIZE = HALF*2 ", 0xFF, 0x200}, "HALF*2");
     Symbol& half = define("HALF", 0x200, {2, game, "HALF = ?-#1FE ", 0xFF, 0x200}, "?-#1FE");
 
-    const Evaluation result = evaluate_on_the_spot(run, "SIZE+1", run.symbol_tree, ds_line);
+    const Evaluation result = evaluate_on_the_spot(pool, tables.symbols, "SIZE+1", ds_line);
 
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.value, 5);
@@ -27,7 +27,6 @@ TEST_F(SymbolsTest, PendingNamesAreEvaluatedOnTheSpotAndStayPending) {
     ASSERT_NE(half.references, nullptr);
     EXPECT_EQ(half.references->position.line_number, 1u);
     EXPECT_EQ(half.references->next, nullptr);
-    EXPECT_EQ(run.spot_values, nullptr);
 }
 
 TEST_F(SymbolsTest, FailuresOnTheSpotDeliverWhatPassOneDeliveredBefore) {
@@ -49,7 +48,7 @@ TEST_F(SymbolsTest, FailuresOnTheSpotDeliverWhatPassOneDeliveredBefore) {
         {"GOOD*2", true, 6},
     };
     for (const auto& c : cases) {
-        const Evaluation result = evaluate_on_the_spot(run, c.text, run.symbol_tree, ds_line);
+        const Evaluation result = evaluate_on_the_spot(pool, tables.symbols, c.text, ds_line);
         EXPECT_EQ(result.ok, c.ok) << c.text;
         EXPECT_EQ(result.value, c.value) << c.text;
     }
@@ -64,7 +63,7 @@ TEST_F(SymbolsTest, ALongChainNeedsNoDeepRecursion) {
     for (int i = 0; i < length; ++i)
         define(names[i], 0x200, {static_cast<std::uint32_t>(i + 1), game, "", 0, 0x200}, texts[i].c_str());
 
-    const Evaluation result = evaluate_on_the_spot(run, "N0", run.symbol_tree, ds_line);
+    const Evaluation result = evaluate_on_the_spot(pool, tables.symbols, "N0", ds_line);
 
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.value, length - 1);

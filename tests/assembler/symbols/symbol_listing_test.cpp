@@ -1,6 +1,6 @@
 #include "symbols/symbol_listing.hpp"
 
-#include "driver/fatal.hpp"
+#include "base/fatal.hpp"
 #include "symbols_fixture.hpp"
 
 namespace tarnel::symbols_test {
@@ -36,23 +36,23 @@ protected:
         for (const SourcePosition& position : {SourcePosition{20, game, "", 0xFF, 0}, {3, include, "", 0xFF, 0},
                                                {20, game, "", 0xFF, 0}, {25, game, "", 0xFF, 0}, marker_position,
                                                blank_position})
-            add_symbol_reference(run, &position, loop.references);
+            add_symbol_reference(pool, &position, loop.references);
         const SourcePosition line30{30, game, "", 0xFF, 0};
-        add_symbol_reference(run, &line30, big.references);
-        add_symbol_reference(run, &line30, negative.references);
+        add_symbol_reference(pool, &line30, big.references);
+        add_symbol_reference(pool, &line30, negative.references);
         const SourcePosition line31{31, game, "", 0xFF, 0};
-        add_symbol_reference(run, &line31, top.references);
-        add_symbol_reference(run, &marker_position, lower.references);
+        add_symbol_reference(pool, &line31, top.references);
+        add_symbol_reference(pool, &marker_position, lower.references);
     }
 };
 
 TEST_P(SymbolListingTest, ListsSymbolsInKeyOrderWithReferencesAndUnusedWarning) {
     const ListingCase& c = GetParam();
     define_symbols();
-    set_option(run, Option::XREFYES, c.xrefyes);
-    set_option(run, Option::USEDYES, c.usedyes);
+    tables.options.set(Option::XREFYES, c.xrefyes);
+    tables.options.set(Option::USEDYES, c.usedyes);
 
-    list_symbols(run, run.symbol_tree);
+    list_symbols(listing, diagnostics, tables.options, tables.symbols);
 
     const std::string warning =
         c.unused_warned ? symbol_warning("Unused symbol detected", "UNRES", game, 4, "UNRES = NOWHERE ") : "";
@@ -69,8 +69,8 @@ TEST_P(SymbolListingTest, ListsSymbolsInKeyOrderWithReferencesAndUnusedWarning) 
                                  "21C loop GAME.TRN(13)\n";
     EXPECT_EQ(listing_text(), expected);
     EXPECT_EQ(console_text(), warning);
-    EXPECT_EQ(run.warning_count, c.unused_warned ? 1 : 0);
-    EXPECT_EQ(run.current_symbol, nullptr);
+    EXPECT_EQ(diagnostics.warning_count, c.unused_warned ? 1 : 0);
+    EXPECT_EQ(diagnostics.symbol_name, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, SymbolListingTest, ::testing::Values(
@@ -79,16 +79,16 @@ INSTANTIATE_TEST_SUITE_P(Options, SymbolListingTest, ::testing::Values(
 
 TEST_F(SymbolsTest, EmptyTreesListOnlyTheSectionHeaders) {
     const SymbolTree empty;
-    list_symbols(run, empty);
-    list_conditions(run, empty);
+    list_symbols(listing, diagnostics, tables.options, empty);
+    list_conditions(listing, empty);
     EXPECT_EQ(listing_text(), symbols_header + conditions_header + "\n");
 }
 
 TEST_F(SymbolsTest, ConditionsListDefinedAndUndefinedNamesInKeyOrder) {
-    define_symbol(run, "DEBUG", 1, run.condition_tree, nullptr);
-    define_symbol(run, "TRACE", 0, run.condition_tree, nullptr);
+    define_symbol(pool, tables.conditions, "DEBUG", 1, nullptr, false);
+    define_symbol(pool, tables.conditions, "TRACE", 0, nullptr, false);
 
-    list_conditions(run, run.condition_tree);
+    list_conditions(listing, tables.conditions);
 
     EXPECT_EQ(listing_text(),
               conditions_header +
@@ -113,14 +113,12 @@ TEST_F(SymbolsTest, FailedListingWriteIsFatal) {
     define("LOOP", 0x200, blank_position);
     std::FILE* read_only = std::fopen("/dev/null", "r");
     ASSERT_NE(read_only, nullptr);
-    run.list_file = read_only;
     try {
-        list_symbols(run, run.symbol_tree);
+        list_symbols(read_only, diagnostics, tables.options, tables.symbols);
         ADD_FAILURE() << "no fatal error";
     } catch (const FatalError& error) {
         EXPECT_EQ(error.message, "File or pipe output failed");
     }
-    run.list_file = listing;
     std::fclose(read_only);
 }
 

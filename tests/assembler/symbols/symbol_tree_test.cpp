@@ -35,16 +35,17 @@ TEST_F(SymbolsTest, RedefinitionReplacesValueAndPositionAndKeepsReferences) {
     const SourcePosition again{9, file, "X = 7 ", 0xFF, 0x230};
     const SourcePosition quiet{12, file, "", 0, 0x240};
 
-    EXPECT_TRUE(define_symbol(run, "_X:", 1, run.symbol_tree, &first));
-    Symbol& x = *run.last_defined_symbol;
+    const Definition created = define_symbol(pool, tables.symbols, "_X:", 1, &first, false);
+    EXPECT_TRUE(created.created);
+    Symbol& x = *created.symbol;
     EXPECT_STREQ(x.name, "X");
     EXPECT_EQ(x.references, nullptr);  // a first definition is no reference
     x.pending_text = "2";
-    add_symbol_reference(run, &use, x.references);
+    add_symbol_reference(pool, &use, x.references);
 
-    run.last_defined_symbol = nullptr;
-    EXPECT_FALSE(define_symbol(run, "X", 7, run.symbol_tree, &again));
-    EXPECT_EQ(run.last_defined_symbol, &x);
+    const Definition redefined = define_symbol(pool, tables.symbols, "X", 7, &again, false);
+    EXPECT_FALSE(redefined.created);
+    EXPECT_EQ(redefined.symbol, &x);
     EXPECT_EQ(x.value, 7);
     EXPECT_EQ(x.pending_text, nullptr);
     EXPECT_EQ(x.position.line_number, 9);
@@ -54,9 +55,9 @@ TEST_F(SymbolsTest, RedefinitionReplacesValueAndPositionAndKeepsReferences) {
     ASSERT_NE(x.references->next, nullptr);
     EXPECT_EQ(x.references->next->position.line_number, 9);  // redefined with cross-referencing on
 
-    EXPECT_FALSE(define_symbol(run, "X", 8, run.symbol_tree, &quiet));
+    EXPECT_FALSE(define_symbol(pool, tables.symbols, "X", 8, &quiet, false).created);
     EXPECT_EQ(x.references->next->next, nullptr);  // cross-referencing off: no entry
-    EXPECT_EQ(run.warning_count, 0);               // define_symbol itself reports nothing
+    EXPECT_EQ(diagnostics.warning_count, 0);               // define_symbol itself reports nothing
 }
 
 TEST_F(SymbolsTest, LookupHandsBackPendingValueAndEmptyKeySortsFirst) {
@@ -64,24 +65,24 @@ TEST_F(SymbolsTest, LookupHandsBackPendingValueAndEmptyKeySortsFirst) {
     define("M", 0x204, where, "9");
     define("_", 3, where);
     define(letters32, 4, where);
-    ASSERT_NE(run.symbol_tree.root->left, nullptr);
-    EXPECT_STREQ(run.symbol_tree.root->left->name, "");
+    ASSERT_NE(tables.symbols.root->left, nullptr);
+    EXPECT_STREQ(tables.symbols.root->left->name, "");
 
     std::int32_t value = -5;
-    EXPECT_FALSE(lookup_symbol(run, "M", run.symbol_tree, nullptr, value));
+    EXPECT_FALSE(lookup_symbol(pool, tables.symbols, "M", nullptr, value));
     EXPECT_EQ(value, 0x204);
-    EXPECT_TRUE(lookup_symbol(run, ":", run.symbol_tree, nullptr, value));
+    EXPECT_TRUE(lookup_symbol(pool, tables.symbols, ":", nullptr, value));
     EXPECT_EQ(value, 3);
-    EXPECT_TRUE(lookup_symbol(run, letters32 + "XYZ", run.symbol_tree, nullptr, value));
+    EXPECT_TRUE(lookup_symbol(pool, tables.symbols, letters32 + "XYZ", nullptr, value));
     EXPECT_EQ(value, 4);
-    EXPECT_FALSE(lookup_symbol(run, "N", run.symbol_tree, nullptr, value));
+    EXPECT_FALSE(lookup_symbol(pool, tables.symbols, "N", nullptr, value));
     EXPECT_EQ(value, 0);
 }
 
 TEST_F(SymbolsTest, UsedOnMarksOnlyNewSymbols) {
     const SourcePosition where{2, "GAME.TRN", "", 0, 0x200};
     Symbol& before = define("BEFORE", 1, where);
-    set_option(run, Option::USEDON, -1);
+    tables.options.set(Option::USEDON, -1);
     Symbol& after = define("AFTER", 2, where);
     define("BEFORE", 3, where);
 
@@ -102,8 +103,8 @@ TEST_F(SymbolsTest, ReferencesSortByFileThenLineAndListALineOfOneReadingOnce) {
              {20, game, "", 0xFF, 0}, {5, sprites, "", 0xFF, 0}, {7, game, "", 0xFF, 0},
              {1, accented, "", 0xFF, 0}, {20, game, "", 0xFF, 0}, {20, game_again.c_str(), "", 0xFF, 0},
              {0, "", "", 0, 0}, {3, sprites, "", 0xFF, 0}, {7, game, "", 0xFF, 0}})
-        add_symbol_reference(run, &position, list);
-    add_symbol_reference(run, nullptr, list);
+        add_symbol_reference(pool, &position, list);
+    add_symbol_reference(pool, nullptr, list);
 
     std::vector<std::pair<std::string, unsigned>> listed;
     std::vector<const char*> names;
@@ -126,11 +127,11 @@ struct TreeShape {
 };
 
 TEST_F(SymbolsTest, KeywordTreesAreBalancedAndFindEveryRow) {
-    build_keyword_trees(run);
-    EXPECT_EQ(run.warning_count, 0);
+    build_keyword_trees(pool, diagnostics, tables);
+    EXPECT_EQ(diagnostics.warning_count, 0);
 
-    for (const auto& [tree, shape] : {std::pair{&run.mnemonic_tree, TreeShape{"JP", "DRW", "SHL"}},
-                                      std::pair{&run.register_tree, TreeShape{"V3", "K", "VA"}}}) {
+    for (const auto& [tree, shape] : {std::pair{&tables.mnemonics, TreeShape{"JP", "DRW", "SHL"}},
+                                      std::pair{&tables.registers, TreeShape{"V3", "K", "VA"}}}) {
         EXPECT_STREQ(tree->root->name, shape.root);
         EXPECT_STREQ(tree->root->left->name, shape.left);
         EXPECT_STREQ(tree->root->right->name, shape.right);
@@ -142,30 +143,30 @@ TEST_F(SymbolsTest, KeywordTreesAreBalancedAndFindEveryRow) {
         bool ok;
         std::int32_t value;
     };
-    for (const Found& c : {Found{run.mnemonic_tree, "=", true, 1}, Found{run.mnemonic_tree, ",,,,,", true, 0},
-                           Found{run.mnemonic_tree, "CLS:", true, 6}, Found{run.mnemonic_tree, "XREF", true, 45},
-                           Found{run.mnemonic_tree, "NOP", false, 0}, Found{run.register_tree, "[I]", true, 26},
-                           Found{run.register_tree, ",,,", true, 0}, Found{run.register_tree, "VF", true, 25}}) {
+    for (const Found& c : {Found{tables.mnemonics, "=", true, 1}, Found{tables.mnemonics, ",,,,,", true, 0},
+                           Found{tables.mnemonics, "CLS:", true, 6}, Found{tables.mnemonics, "XREF", true, 45},
+                           Found{tables.mnemonics, "NOP", false, 0}, Found{tables.registers, "[I]", true, 26},
+                           Found{tables.registers, ",,,", true, 0}, Found{tables.registers, "VF", true, 25}}) {
         std::int32_t value = -1;
-        EXPECT_EQ(lookup_symbol(run, c.name, c.tree, &blank_position, value), c.ok) << c.name;
+        EXPECT_EQ(lookup_symbol(pool, c.tree, c.name, &blank_position, value), c.ok) << c.name;
         EXPECT_EQ(value, c.value) << c.name;
     }
     for (std::uint16_t row = 0; row < std::size(statement_keywords); ++row) {
         std::int32_t value = -1;
-        EXPECT_TRUE(lookup_symbol(run, statement_keywords[row].name, run.mnemonic_tree, nullptr, value));
+        EXPECT_TRUE(lookup_symbol(pool, tables.mnemonics, statement_keywords[row].name, nullptr, value));
         EXPECT_EQ(value, row);
     }
 }
 
 TEST_F(SymbolsTest, DuplicateKeywordRowWarnsAndTheLaterRowWins) {
     const std::array<std::string_view, 3> names{"A", "B", "B"};
-    build_keyword_tree(run, names, 0, 2, run.register_tree);
+    build_keyword_tree(pool, diagnostics, names, 0, 2, tables.registers);
 
     std::int32_t value = 0;
-    EXPECT_TRUE(lookup_symbol(run, "B", run.register_tree, nullptr, value));
+    EXPECT_TRUE(lookup_symbol(pool, tables.registers, "B", nullptr, value));
     EXPECT_EQ(value, 2);
     EXPECT_EQ(console_text(), separator + "\nWarning: Existing symbol redefined\n" + separator + "\n");
-    EXPECT_EQ(run.warning_count, 1);
+    EXPECT_EQ(diagnostics.warning_count, 1);
 }
 
 }  // namespace

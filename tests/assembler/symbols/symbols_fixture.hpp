@@ -1,4 +1,4 @@
-// A run with its console and listing captured in temporary files, for the symbols unit tests.
+// Symbol tables with the option names, and a console and listing captured in temporary files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "driver/options.hpp"
-#include "driver/run.hpp"
 #include "symbols/symbol_tree.hpp"
 #include "test_support.hpp"
 
@@ -18,30 +16,25 @@ inline const std::string separator(78, '-');
 
 class SymbolsTest : public ::testing::Test {
 protected:
-    SymbolsTest() {
-        run.list_file = listing;
-        define_option_symbols(run);
-        run.last_defined_symbol = nullptr;
-    }
-    ~SymbolsTest() override {
-        std::fclose(console);
-        std::fclose(listing);
-    }
+    SymbolsTest() { define_option_symbols(pool, tables); }
 
-    std::string console_text() { return testing::read_all(console); }
-    std::string listing_text() { return testing::read_all(listing); }
+    std::string console_text() { return captured.console_text(); }
+    std::string listing_text() { return captured.listing_text(); }
 
     // A user symbol as pass one leaves it; pending is the "=" or EQU text, if any.
     Symbol& define(std::string_view name, std::int32_t value, const SourcePosition& position,
                    const char* pending = nullptr) {
-        define_symbol(run, name, value, run.symbol_tree, &position);
-        run.last_defined_symbol->pending_text = pending;
-        return *run.last_defined_symbol;
+        Symbol& symbol =
+            *define_symbol(pool, tables.symbols, name, value, &position, tables.options.on(Option::USEDON)).symbol;
+        symbol.pending_text = pending;
+        return symbol;
     }
 
-    std::FILE* console = std::tmpfile();
-    std::FILE* listing = std::tmpfile();
-    tarnel::Run run{Streams{console, nullptr, nullptr}};
+    testing::Captured captured;
+    StringPool& pool = captured.pool;
+    Diagnostics& diagnostics = captured.diagnostics;
+    std::FILE* listing = captured.listing.get();
+    SymbolTables tables;
 };
 
 // Five lines of a warning with the Symbol block, as report_diagnostic writes them.

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "driver/fatal.hpp"
-#include "driver/string_pool.hpp"
+#include "base/fatal.hpp"
+#include "base/string_pool.hpp"
 
 namespace tarnel {
 namespace {

@@ -1,8 +1,8 @@
-#include "driver/checked_output.hpp"
+#include "base/checked_output.hpp"
 
 #include <cstdarg>
 
-#include "driver/fatal.hpp"
+#include "base/fatal.hpp"
 
 namespace tarnel {
 
@@ -11,11 +11,11 @@ void checked_print(std::FILE* stream, const char* format, ...) {
     va_start(arguments, format);
     const int written = std::vfprintf(stream, format, arguments);
     va_end(arguments);
-    if (written <= 0) fatal_error(output_failed);
+    if (written <= 0) fatal_error(messages::output_failed);
 }
 
 void checked_write(std::FILE* stream, const void* data, std::size_t size) {
-    if (std::fwrite(data, 1, size, stream) < size) fatal_error(output_failed);
+    if (std::fwrite(data, 1, size, stream) < size) fatal_error(messages::output_failed);
 }
 
 }  // namespace tarnel

@@ -1,17 +1,16 @@
-#include "driver/string_pool.hpp"
+#include "base/string_pool.hpp"
 
 #include <cstring>
 
-#include "driver/fatal.hpp"
+#include "base/fatal.hpp"
 
 namespace tarnel {
 namespace {
 
-constexpr const char* allocation_mismatch = "Internal memory allocation mismatch";
 
 std::byte* obtain_block(StringPool& pool) {
     std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[pool.block_size]);
-    if (!block) fatal_error(out_of_memory);
+    if (!block) fatal_error(messages::out_of_memory);
     pool.blocks.push_back(std::move(block));
     return pool.blocks.back().get();
 }
@@ -19,8 +18,8 @@ std::byte* obtain_block(StringPool& pool) {
 }  // namespace
 
 std::byte* pool_reserve(StringPool* pool, std::uint16_t size) {
-    if (pool == nullptr || pool->reserved_size != 0) fatal_error(allocation_mismatch);
-    if (size + StringPool::link_size > pool->block_size) fatal_error(allocation_mismatch);
+    if (pool == nullptr || pool->reserved_size != 0) fatal_error(messages::allocation_mismatch);
+    if (size + StringPool::link_size > pool->block_size) fatal_error(messages::allocation_mismatch);
     if (pool->blocks.empty()) {
         obtain_block(*pool);
         pool->current_block = nullptr;
@@ -41,13 +40,13 @@ std::byte* pool_reserve(StringPool* pool, std::uint16_t size) {
 }
 
 void pool_commit(StringPool* pool, std::uint16_t used) {
-    if (pool == nullptr || pool->reserved_size == 0 || pool->reserved_size < used) fatal_error(allocation_mismatch);
+    if (pool == nullptr || pool->reserved_size == 0 || pool->reserved_size < used) fatal_error(messages::allocation_mismatch);
     pool->next_free += used;
     pool->reserved_size = 0;
 }
 
 void pool_release(StringPool* pool) {
-    if (pool == nullptr || pool->reserved_size != 0) fatal_error(allocation_mismatch);
+    if (pool == nullptr || pool->reserved_size != 0) fatal_error(messages::allocation_mismatch);
     pool->blocks.clear();
     pool->current_block = nullptr;
     pool->next_free = nullptr;

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <utility>
+
+#include "base/messages.hpp"
 
 namespace tarnel {
 
@@ -11,7 +14,8 @@ struct FatalError {
     std::string file_name{};
     int reason = 0;
     bool names_file = false;
-    bool shows_usage = false;  // the command line was not understood
+    bool shows_usage = false;   // the command line was not understood
+    bool drops_listing = false;  // the listing turned out to be an input: it must not replace it
 };
 
 [[noreturn]] inline void fatal_error(std::string message) { throw FatalError{std::move(message)}; }
@@ -20,15 +24,6 @@ struct FatalError {
     throw FatalError{message, std::move(file_name), reason, true};
 }
 
-[[noreturn]] inline void usage_error(std::string message) {
-    throw FatalError{std::move(message), {}, 0, false, true};
-}
-
-inline constexpr const char* output_failed = "File or pipe output failed";
-inline constexpr const char* unable_to_open = "Unable to open file";
-inline constexpr const char* no_source_file = "No source file found";
-inline constexpr const char* source_read_failed = "Source file read failed";
-inline constexpr const char* output_is_input = "Output file is an input file";
-inline constexpr const char* out_of_memory = "Unable to allocate more memory";
+[[noreturn]] inline void usage_error(std::string message) { throw FatalError{std::move(message), {}, 0, false, true}; }
 
 }  // namespace tarnel

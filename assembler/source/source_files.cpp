@@ -1,9 +1,9 @@
-#include "driver/files.hpp"
+#include "source/source_files.hpp"
 
 #include <cerrno>
 #include <sys/stat.h>
 
-#include "driver/fatal.hpp"
+#include "base/fatal.hpp"
 
 namespace tarnel {
 namespace {
@@ -12,9 +12,9 @@ constexpr std::size_t source_buffer_size = 64 * 1024;
 
 }  // namespace
 
-OwnedFile open_source_file(const char* name, int& reason) {
+toolchain::FileHandle open_source_file(const char* name, int& reason) {
     errno = 0;
-    OwnedFile file(std::fopen(name, "r"));
+    toolchain::FileHandle file(std::fopen(name, "r"));
     reason = errno;
     struct stat status {};
     if (file && fstat(fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -26,16 +26,14 @@ OwnedFile open_source_file(const char* name, int& reason) {
     return file;
 }
 
-void check_not_an_output(Run& run, std::FILE* input) {
+void check_not_an_output(const ProtectedOutputs& outputs, std::FILE* input) {
     const auto identity = toolchain::identity_of(input);
     if (!identity) return;
-    if (identity == run.target_identity) fatal_file_error(output_is_input, run.target_name);
-    if (identity != run.list_identity) return;
-    if (run.list_output) {
-        run.list_output.discard();
-        run.list_file = nullptr;
-    }
-    fatal_file_error(output_is_input, run.list_name);
+    if (identity == outputs.target) fatal_file_error(messages::output_is_input, outputs.target_name);
+    if (identity != outputs.listing) return;
+    FatalError error{messages::output_is_input, outputs.list_name, 0, true};
+    error.drops_listing = true;
+    throw error;
 }
 
 }  // namespace tarnel

@@ -1,6 +1,4 @@
-#include "driver/options.hpp"
-
-#include "driver/run.hpp"
+// The option names and their defaults, defined at the start of every run.
 #include "symbols/symbol_tree.hpp"
 
 namespace tarnel {
@@ -22,21 +20,13 @@ constexpr OptionDefault option_defaults[] = {
 
 }  // namespace
 
-std::int32_t option_value(const Run& run, Option option) {
-    const Symbol* symbol = run.option_slots[static_cast<std::size_t>(option)];
-    return symbol != nullptr ? symbol->value : 0;
-}
-
-bool option_on(const Run& run, Option option) { return option_value(run, option) != 0; }
-
-void set_option(Run& run, Option option, std::int32_t value) {
-    if (Symbol* symbol = run.option_slots[static_cast<std::size_t>(option)]) symbol->value = value;
-}
-
-void define_option_symbols(Run& run) {
+void define_option_symbols(StringPool& pool, SymbolTables& tables) {
     for (const OptionDefault& option : option_defaults) {
-        define_symbol(run, option.name, option.value, run.condition_tree, &blank_position);
-        run.option_slots[static_cast<std::size_t>(option.slot)] = run.last_defined_symbol;
+        // USEDON reads 0 until its own name is defined, as every option does.
+        Symbol* symbol = define_symbol(pool, tables.conditions, option.name, option.value, &blank_position,
+                                       tables.options.on(Option::USEDON))
+                             .symbol;
+        tables.options.slots[static_cast<std::size_t>(option.slot)] = &symbol->value;
     }
 }
 

@@ -1,0 +1,84 @@
+#include "base/diagnostics.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/checked_output.hpp"
+
+namespace tarnel {
+namespace {
+
+// 78 dashes; a constant, so that a run can report running out of memory before it has any.
+constexpr const char separator_line[] =
+    "------------------------------------------------------------------------------";
+static_assert(sizeof separator_line == 79);
+
+void write_file_concerned(std::FILE* stream, const FileConcerned& file) {
+    std::fprintf(stream, "%.*s", static_cast<int>(file.name.size()), file.name.data());
+    if (file.reason != 0) std::fprintf(stream, ": %s", std::strerror(file.reason));
+}
+
+// The most specific position the block form would show, or none.
+const SourcePosition* diagnostic_position(const Diagnostics& diagnostics) {
+    for (const SourcePosition* position : {diagnostics.associated, diagnostics.current, diagnostics.symbol_position})
+        if (position != nullptr && position->line_number != 0) return position;
+    return nullptr;
+}
+
+// FILE:LINE: warning: MESSAGE, the form editors jump to.
+void write_line(const Diagnostics& diagnostics, std::FILE* stream, bool fatal, std::string_view message,
+                const FileConcerned* file) {
+    if (const SourcePosition* position = diagnostic_position(diagnostics))
+        std::fprintf(stream, "%s:%u: ", position->file_name, unsigned{position->line_number});
+    else
+        std::fputs("tarnel: ", stream);
+    std::fprintf(stream, "%s: %.*s", fatal ? "error" : "warning", static_cast<int>(message.size()), message.data());
+    if (file != nullptr) {
+        std::fputs(": ", stream);
+        write_file_concerned(stream, *file);
+    }
+    std::fputc('\n', stream);
+}
+
+// The writes of a diagnostic are not checked, so a failing stream cannot loop back here.
+void write_blocks(const Diagnostics& diagnostics, std::FILE* stream, bool fatal, bool bell, std::string_view message,
+                  const FileConcerned* file) {
+    if (bell) std::fputc('\a', stream);
+    std::fprintf(stream, "%s\n%s%.*s\n", separator_line, fatal ? "Fatal error: " : "Warning: ",
+                 static_cast<int>(message.size()), message.data());
+    if (file != nullptr) {
+        std::fputs("File: ", stream);
+        write_file_concerned(stream, *file);
+        std::fputc('\n', stream);
+    }
+    const SourcePosition* current = diagnostics.current;
+    if (current != nullptr && current->line_number != 0)
+        std::fprintf(stream, "Current file %s line %u\n%s\n", current->file_name, unsigned{current->line_number},
+                     current->line_text);
+    if (const SourcePosition* associated = diagnostics.associated)
+        std::fprintf(stream, "Associated file %s line %u\n%s\n", associated->file_name,
+                     unsigned{associated->line_number}, associated->line_text);
+    if (const SourcePosition* symbol = diagnostics.symbol_position)
+        std::fprintf(stream, "Symbol %s file %s line %u\n%s\n", diagnostics.symbol_name, symbol->file_name,
+                     unsigned{symbol->line_number}, symbol->line_text);
+    std::fprintf(stream, "%s\n", separator_line);
+}
+
+}  // namespace
+
+void report_diagnostic(Diagnostics& diagnostics, bool fatal, std::string_view message, const FileConcerned* file) {
+    if (diagnostics.one_line)
+        write_line(diagnostics, diagnostics.console, fatal, message, file);
+    else
+        write_blocks(diagnostics, diagnostics.console, fatal, fatal, message, file);
+    if (diagnostics.listing != nullptr) write_blocks(diagnostics, diagnostics.listing, fatal, false, message, file);
+    if (!fatal) ++diagnostics.warning_count;
+}
+
+void report_warning_total(Diagnostics& diagnostics) {
+    const unsigned count = diagnostics.warning_count;
+    checked_print(diagnostics.console, "%s%u\n", "Total number of warnings: ", count);
+    checked_print(diagnostics.listing, "%s%u\n", "Total number of warnings: ", count);
+}
+
+}  // namespace tarnel

@@ -1,0 +1,17 @@
+#include "base/number_format.hpp"
+
+namespace tarnel {
+
+char* format_number(char* buffer, std::int32_t value, std::uint16_t radix, std::uint16_t width) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    buffer[width] = '\0';
+    int position = width - 1;
+    for (; position >= 0 && value > 0; --position) {
+        buffer[position] = digits[value % radix];
+        value /= radix;
+    }
+    for (; position >= 0; --position) buffer[position] = '0';
+    return buffer;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,59 @@
+// The pass-one part of a run: the parts of the run it works with, and its own state, from the
+// location counter to the queue of statements for pass two.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/address_space.hpp"
+#include "base/diagnostics.hpp"
+#include "base/string_pool.hpp"
+#include "common/file_handle.hpp"
+#include "common/file_identity.hpp"
+#include "source/condition_stack.hpp"
+#include "source/statement.hpp"
+#include "symbols/symbol.hpp"
+
+namespace tarnel {
+
+// The files the run writes, as they stood when it began: no source file may be one of them.
+struct ProtectedOutputs {
+    std::string target_name;
+    std::string list_name;
+    std::optional<toolchain::FileIdentity> target;
+    std::optional<toolchain::FileIdentity> listing;
+};
+
+// The source file being read.
+struct SourceInput {
+    std::FILE* file = nullptr;   // the standard input, or owner's
+    toolchain::FileHandle owner;
+    std::string path;            // the path it was opened by; empty for the standard input
+};
+
+struct PassOne {
+    PassOne(StringPool& string_pool, Diagnostics& run_diagnostics, SymbolTables& tables)
+        : pool(string_pool), diagnostics(run_diagnostics), symbols(tables) {}
+
+    StringPool& pool;
+    Diagnostics& diagnostics;
+    SymbolTables& symbols;
+    std::FILE* console = stderr;
+    std::FILE* listing = nullptr;
+    ProtectedOutputs outputs;
+
+    SourcePosition current_position{0, "", "", 0, program_start};  // its location is the location counter
+    ConditionStack conditions;
+    int include_depth = 0;
+    SourceInput input;
+    Statement* statement_queue = nullptr;
+    Statement* statement_tail = nullptr;
+    std::int32_t end_address = program_start;  // one past the highest address a statement reserved
+    std::vector<std::unique_ptr<char[]>> long_lines;  // lines too long for a pool block
+};
+
+}  // namespace tarnel
