@@ -4,22 +4,23 @@
 
 #include <optional>
 
+#include "base/messages.hpp"
 #include "codegen/encoders.hpp"
 #include "codegen_harness.hpp"
 
 namespace tarnel::testing {
 namespace {
 
-constexpr const char* count_wrong = "Incorrect number of parameters";
-constexpr const char* no_register = "No register recognized";
-constexpr const char* illegal = "Illegal register specified";
-constexpr const char* unevaluable = "Unable to evaluate parameter";
-constexpr const char* out_of_range = "Parameter out of range";
-constexpr const char* chip8_only = "Chip-8 spesific directive";
-constexpr const char* chip48_only = "Chip-48 spesific directive";
-constexpr const char* schip10_only = "Super Chip-48 V1.0.. spesific directive";
-constexpr const char* schip11_only = "Super Chip-48 V1.1.. spesific directive";
-constexpr const char* mismatch = "Internal data structure mismatch";
+constexpr const char* count_wrong = messages::parameter_count;
+constexpr const char* no_register = messages::no_register;
+constexpr const char* illegal = messages::illegal_register;
+constexpr const char* unevaluable = messages::unable_to_evaluate;
+constexpr const char* out_of_range = messages::out_of_range;
+constexpr const char* chip8_only = messages::chip8_form;
+constexpr const char* chip48_only = messages::chip48_form;
+constexpr const char* schip10_only = messages::schip10_form;
+constexpr const char* schip11_only = messages::schip11_form;
+constexpr const char* mismatch = messages::internal_mismatch;
 
 constexpr std::int32_t address = 0x3A0;
 
