@@ -10,6 +10,9 @@ A case is a folder holding the sources and these files:
   expected.console   the exact standard error output
   expected.listing   the exact listing (the list file, or standard output for the list name "-");
                      when absent, no list file may exist
+                     An expected console or listing that is not empty and does not begin with the
+                     banner gets the header every run writes first (the banner, a blank line, the three file
+                     names and a blank line), so that the cases spell it only where it differs.
   expected.target    the exact target bytes; when absent, no target file may exist (a target
                      name that is one of the case's own files must leave it as it was)
   expected.status    the exit status (default 0)
@@ -53,6 +56,25 @@ def hex_diff(name, expected, actual):
                                  fromfile=f"expected {name} ({len(expected)} bytes)",
                                  tofile=f"actual {name} ({len(actual)} bytes)")
     return "".join(lines)
+
+
+BANNER = b"tarnel 1.0 - CHIP-8, CHIP-48 and Super Chip-48 assembler"
+
+
+def standard_header(arguments):
+    """The banner and the three names as the assembler echoes them for these operands."""
+    target = arguments[0]
+    source = arguments[1] if len(arguments) > 1 else "."
+    listing = arguments[2] if len(arguments) > 2 else "."
+    source = {".": target + ".trn", "-": "stdin"}.get(source, source)
+    listing = {".": target + ".lst", "-": "stdout"}.get(listing, listing)
+    return BANNER + f"\n\nTargetFile: {target}\nSourceFile: {source}\nListFile: {listing}\n\n".encode()
+
+
+def with_header(expected, arguments):
+    if not expected or expected.startswith(BANNER) or not arguments:
+        return expected
+    return standard_header(arguments) + expected
 
 
 def operands(arguments):
@@ -103,7 +125,7 @@ def main():
 
         if result.returncode != status:
             failures.append(f"exit status: expected {status}, got {result.returncode}")
-        console = read_bytes(expected("expected.console"))
+        console = with_header(read_bytes(expected("expected.console")), operands(arguments))
         if result.stderr != console:
             failures.append(text_diff("console", console, result.stderr))
 
@@ -113,7 +135,7 @@ def main():
         has_stdout = os.path.exists(expected("expected.stdout"))
         if list_path is None and not has_stdout:
             actual_listing = result.stdout
-            want = read_bytes(expected("expected.listing")) if has_listing else b""
+            want = with_header(read_bytes(expected("expected.listing")), arguments) if has_listing else b""
             if actual_listing != want:
                 failures.append(text_diff("listing (standard output)", want, actual_listing))
         else:
@@ -123,7 +145,7 @@ def main():
         if list_path is not None:
             path = os.path.join(work, list_path)
             if has_listing:
-                want = read_bytes(expected("expected.listing"))
+                want = with_header(read_bytes(expected("expected.listing")), arguments)
                 actual_listing = read_bytes(path) if os.path.isfile(path) else None
                 if actual_listing is None:
                     failures.append(f"listing {list_path} was not written")
