@@ -1,54 +1,15 @@
 #include "file_lookup.hpp"
 
-#include <algorithm>
-#include <cerrno>
-#include <dirent.h>
-#include <memory>
-#include <new>
-#include <optional>
-#include <string_view>
 #include <sys/stat.h>
 
+#include "common/name_lookup.hpp"
+
 namespace zelmor {
-namespace {
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, {}, ascii_lower, ascii_lower);
-}
-
-bool is_directory(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-struct FolderCloser {
-  void operator()(DIR* folder) const { ::closedir(folder); }
-};
-
-}  // namespace
-
-// The folder is read with the C library rather than std::filesystem, whose
-// iterator ends the process when it runs out of memory.
 std::string existing_name(const std::string& path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) == 0) return path;
-
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string_view wanted = std::string_view(path).substr(folder.size());
-  errno = 0;
-  const std::unique_ptr<DIR, FolderCloser> entries(::opendir(folder.empty() ? "." : folder.c_str()));
-  if (!entries && errno == ENOMEM) throw std::bad_alloc();
-  std::optional<std::string> first;
-  while (const dirent* entry = entries ? ::readdir(entries.get()) : nullptr) {
-    const std::string_view name = entry->d_name;
-    if (!equal_ignoring_case(name, wanted) || (first && name >= *first)) continue;
-    std::string candidate = folder + std::string(name);
-    if (!is_directory(candidate)) first = std::string(name);
-  }
-  return first ? folder + *first : path;
+  return toolchain::first_file_ignoring_case(path).value_or(path);
 }
 
 }  // namespace zelmor

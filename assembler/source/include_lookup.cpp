@@ -1,10 +1,8 @@
 #include "source/include_lookup.hpp"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-#include <vector>
+#include <optional>
 
+#include "common/name_lookup.hpp"
 #include "source/source_files.hpp"
 
 namespace tarnel {
@@ -15,43 +13,18 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return lower(x) == lower(y);
-           });
-}
-
-// The entries of candidate's folder whose names match its last component ignoring case, in byte order.
-std::vector<std::string> case_variants(const std::string& candidate) {
-    const std::string folder = folder_of(candidate);
-    const std::string wanted = candidate.substr(folder.size());
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error), end;
-         !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        if (name != wanted && equal_ignoring_case(name, wanted)) names.push_back(folder + name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool open_in_folder(const std::string& candidate, IncludeFile& found, int& reason) {
     found.file = open_source_file(candidate.c_str(), reason);
     if (found.file) {
         found.path = candidate;
         return true;
     }
-    for (const std::string& variant : case_variants(candidate)) {
-        int ignored = 0;
-        found.file = open_source_file(variant.c_str(), ignored);
-        if (found.file) {
-            found.path = variant;
-            return true;
-        }
-    }
-    return false;
+    const std::optional<std::string> variant = toolchain::first_file_ignoring_case(candidate);
+    if (!variant) return false;
+    int ignored = 0;
+    found.file = open_source_file(variant->c_str(), ignored);
+    if (found.file) found.path = *variant;
+    return static_cast<bool>(found.file);
 }
 
 }  // namespace

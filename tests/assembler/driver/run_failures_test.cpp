@@ -63,7 +63,8 @@ struct ScratchFolder {
 TEST(RunFailures, EveryFailedAllocationIsTheFatalErrorAndLeavesNoTarget) {
     ScratchFolder scratch;
     std::ofstream(scratch.file("game.trn")) << "SIZE = 4\nSTART CLS\n DS SIZE\nLOOP JP LOOP\n DB 1,2,3\n"
-                                               " LD V1, SIZE\n CALL START\n";
+                                               " LD V1, SIZE\n CALL START\n INCLUDE PARTS.TRN\n";
+    std::ofstream(scratch.file("Parts.trn")) << " RET\n";  // found by a name that differs in case
     const std::string target = scratch.file("game");
     const std::vector<std::string_view> arguments{target};
 
@@ -88,7 +89,7 @@ TEST(RunFailures, EveryFailedAllocationIsTheFatalErrorAndLeavesNoTarget) {
         EXPECT_NE(console.find(fatal), std::string::npos) << budget << "\n" << console;
         EXPECT_FALSE(std::filesystem::exists(target)) << budget;
         for (const std::string& name : scratch.entries())
-            EXPECT_TRUE(name == "game.trn" || name == "game.lst") << "left behind: " << name;
+            EXPECT_TRUE(name == "game.trn" || name == "Parts.trn" || name == "game.lst") << "left behind: " << name;
     }
 }
 
