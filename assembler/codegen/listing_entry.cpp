@@ -1,28 +1,51 @@
 #include "codegen/listing_entry.hpp"
 
+#include <cstring>
+#include <string>
+
 #include "base/checked_output.hpp"
 #include "base/number_format.hpp"
 
 namespace tarnel {
+namespace {
 
-void list_statement(std::FILE* listing, const Statement& statement, std::span<const std::uint8_t> bytes) {
-    char digits[4];
+void append(std::string& entry, const char* text) { entry.append(text, std::strlen(text)); }
+
+void append_decimal(std::string& entry, std::uint32_t value) {
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) entry.push_back(digits[--count]);
+}
+
+}  // namespace
+
+void list_statement(std::FILE* listing, const Statement& statement, std::span<const std::uint8_t> bytes,
+                    std::string& entry) {
+    static constexpr char hex_digits[] = "0123456789ABCDEF";
+    entry.clear();
     const SourcePosition& position = statement.position;
-    checked_print(listing, "%s\n%s(%u).. %s: ", position.line_text, position.file_name,
-                  unsigned{position.line_number}, format_number(digits, position.location, 16, 3));
-    // The bytes go out in chunks rather than one formatted print each: the same text, far fewer calls.
-    constexpr std::size_t chunk_digits = 128;
-    char chunk[chunk_digits + 1];  // room for the terminator that format_number adds
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        format_number(chunk + length, bytes[i], 16, 2);
-        length += 2;
-        if (length == chunk_digits || i + 1 == bytes.size()) {
-            checked_write(listing, chunk, length);
-            length = 0;
-        }
+    append(entry, position.line_text);
+    entry.push_back('\n');
+    append(entry, position.file_name);
+    entry.push_back('(');
+    append_decimal(entry, position.line_number);
+    entry.append(").. ");
+    char address[4];
+    append(entry, format_number(address, position.location, 16, 3));
+    entry.append(": ");
+    const std::size_t start = entry.size();
+    entry.resize(start + 2 * bytes.size() + 1);
+    char* out = entry.data() + start;
+    for (const std::uint8_t byte : bytes) {
+        *out++ = hex_digits[byte >> 4];
+        *out++ = hex_digits[byte & 0xF];
     }
-    std::fputc('\n', listing);
+    *out = '\n';
+    checked_write(listing, entry.data(), entry.size());
 }
 
 }  // namespace tarnel

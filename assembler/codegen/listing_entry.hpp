@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <string>
 
 #include "source/statement.hpp"
 
 namespace tarnel {
 
-// The source line, then "file(line).. ADR: " and the statement's bytes in hexadecimal.
-void list_statement(std::FILE* listing, const Statement& statement, std::span<const std::uint8_t> bytes);
+// The source line, then "file(line).. ADR: " and the statement's bytes in hexadecimal. The entry
+// is built whole in the caller's buffer and written at once: the same text as a formatted print of
+// each field, in a fraction of the time.
+void list_statement(std::FILE* listing, const Statement& statement, std::span<const std::uint8_t> bytes,
+                    std::string& entry);
 
 }  // namespace tarnel

@@ -10,6 +10,7 @@ void run_pass_two(PassTwo& pass, const Statement* statements, MemoryImage& image
     checked_print(listing, "%s", "-----   *INSTRUCTIONS*   -----\n\n");
     image.bytes.fill(0);
     Bytes bytes;
+    std::string entry;
     for (const Statement* statement = statements; statement != nullptr; statement = statement->next) {
         const AssociatedPosition associated(pass.diagnostics, statement->position);
         bytes.clear();
@@ -17,7 +18,7 @@ void run_pass_two(PassTwo& pass, const Statement* statements, MemoryImage& image
         // Pass one reserved exactly these bytes inside the image.
         for (std::size_t i = 0; i < bytes.size(); ++i)
             image.at(statement->position.location + static_cast<std::int32_t>(i)) = bytes[i];
-        list_statement(listing, *statement, bytes);
+        list_statement(listing, *statement, bytes, entry);
     }
 }
 

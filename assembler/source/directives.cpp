@@ -66,6 +66,7 @@ void undefine_condition(PassOne& pass, const DirectiveLine& line) {
 
 // Evaluation of a DS or ORG operand, warning when it fails.
 Evaluation evaluate_address(PassOne& pass, const Operand* operands) {
+    keep_current_line(pass);  // the names it uses are referenced from this line
     const Evaluation result = evaluate_on_the_spot(pass.pool, pass.symbols.symbols, operands->text, pass.current_position);
     if (!result.ok) report_warning(pass.diagnostics, messages::unable_to_evaluate);
     return result;
@@ -100,6 +101,7 @@ void include(PassOne& pass, const DirectiveLine& line) {
     SourceInput including{std::exchange(pass.input.file, stream), std::exchange(pass.input.owner, std::move(included.file)),
                           std::exchange(pass.input.path, std::move(included.path))};
     const SourcePosition including_position = pass.current_position;
+    const bool including_line_kept = pass.line_kept;
 
     ++pass.include_depth;
     const std::int32_t included_end = read_source_file(pass, name);
@@ -107,6 +109,7 @@ void include(PassOne& pass, const DirectiveLine& line) {
 
     pass.input = std::move(including);
     pass.current_position = including_position;
+    pass.line_kept = including_line_kept;
     // The lines after the INCLUDE follow the included code instead of overwriting it.
     location_counter(pass) = included_end;
 
@@ -125,6 +128,7 @@ void used(PassOne& pass, const DirectiveLine& line) {
         if (line.count > 1) report_warning(pass.diagnostics, messages::parameter_count);
         return;
     }
+    keep_current_line(pass);
     const SourcePosition* where = pass.symbols.options.on(Option::XREFON) ? &pass.current_position : &marker_position;
     for (const Operand* operand = line.operands; operand != nullptr; operand = operand->next) {
         std::int32_t value = 0;
@@ -165,6 +169,7 @@ std::int32_t statement_size(PassOne& pass, const DirectiveLine& line) {
 }
 
 void queue_statement(PassOne& pass, const DirectiveLine& line) {
+    keep_current_line(pass);
     const auto keyword = static_cast<std::uint16_t>(&line.row - statement_keywords);
     Statement* statement =
         pool_new(pass.pool, Statement{pass.current_position, keyword, line.count, line.operands, nullptr});

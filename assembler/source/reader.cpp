@@ -1,16 +1,12 @@
 #include "source/reader.hpp"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
-#include <stdio.h>
 
 #include "base/checked_output.hpp"
 #include "base/fatal.hpp"
 #include "source/directives.hpp"
+#include "source/line_reader.hpp"
 #include "source/scanner.hpp"
 #include "symbols/symbol_tree.hpp"
 
@@ -19,51 +15,26 @@ namespace {
 
 constexpr const char end_of_file_line[] = "; End of file";
 
-// The buffer getline() grows to hold the longest line met so far.
-struct LineBuffer {
-    char* data = nullptr;
-    std::size_t capacity = 0;
-    ~LineBuffer() { std::free(data); }
-};
-
-// Reads one physical line whole; false at the end of the file. A read error, also one that cuts
-// a line short, is fatal: the complete lines before it have been assembled.
-bool read_line(const char* name, std::FILE* file, LineBuffer& buffer, std::string_view& line) {
-    errno = 0;
-    const ssize_t length = ::getline(&buffer.data, &buffer.capacity, file);
-    const int reason = errno;
-    if (length > 0 && (buffer.data[length - 1] == '\n' || std::ferror(file) == 0)) {
-        line = {buffer.data, static_cast<std::size_t>(length)};
-        return true;
-    }
-    if (reason == ENOMEM) throw std::bad_alloc();
-    if (std::ferror(file) != 0) fatal_file_error(messages::source_read_failed, name, reason);
-    return false;
-}
-
-// The line's text ends at a NUL byte; control characters, its newline among them, become blanks.
-const char* store_line(PassOne& pass, std::string_view line) {
-    const std::size_t length = std::min(line.size(), std::strlen(line.data()));
-    char* text = nullptr;
-    if (length + 1 + StringPool::link_size <= pass.pool.block_size) {
-        text = reinterpret_cast<char*>(pool_reserve(&pass.pool, static_cast<std::uint16_t>(length + 1)));
-        pool_commit(&pass.pool, static_cast<std::uint16_t>(length + 1));
-    } else {
-        pass.long_lines.push_back(std::make_unique<char[]>(length + 1));
-        text = pass.long_lines.back().get();
-    }
-    // A counted loop without branches, which the compiler can vectorise.
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        text[i] = static_cast<char>(c < ' ' || c == 0x7F ? ' ' : c);
-    }
-    text[length] = '\0';
-    return text;
-}
-
 void drop_rest_of_line(const char*& cursor) { cursor += std::strlen(cursor); }
 
 }  // namespace
+
+void keep_current_line(PassOne& pass) {
+    if (pass.line_kept) return;
+    pass.line_kept = true;
+    const char* line = pass.current_position.line_text;
+    const std::size_t size = std::strlen(line) + 1;
+    char* text = nullptr;
+    if (size + StringPool::link_size <= pass.pool.block_size) {
+        text = reinterpret_cast<char*>(pool_reserve(&pass.pool, static_cast<std::uint16_t>(size)));
+        pool_commit(&pass.pool, static_cast<std::uint16_t>(size));
+    } else {
+        pass.long_lines.push_back(std::make_unique<char[]>(size));
+        text = pass.long_lines.back().get();
+    }
+    std::memcpy(text, line, size);
+    pass.current_position.line_text = text;
+}
 
 std::int32_t read_source_file(PassOne& pass, const char* name) {
     checked_print(pass.console, "Reading: %s\n\n", name);
@@ -74,10 +45,12 @@ std::int32_t read_source_file(PassOne& pass, const char* name) {
     position.file_name = name;
     position.line_number = 1;
     position.line_text = "";
-    LineBuffer buffer;
-    std::string_view line;
-    while (read_line(name, pass.input.file, buffer, line)) {
-        position.line_text = store_line(pass, line);
+    const auto level = static_cast<std::size_t>(pass.include_depth);
+    if (pass.line_texts.size() <= level) pass.line_texts.push_back(std::make_unique<std::vector<char>>());
+    LineReader reader(pass.input.file, *pass.line_texts[level]);
+    while (const char* text = reader.next_line(name)) {
+        position.line_text = text;
+        pass.line_kept = false;
         position.xref_flag = pass.symbols.options.on(Option::XREFON) ? 0xFF : 0x00;
         const char* cursor = position.line_text;
         process_line(pass, cursor);
@@ -112,6 +85,7 @@ void process_line(PassOne& pass, const char*& cursor) {
             report_warning(pass.diagnostics, messages::no_directive);
             drop_rest_of_line(cursor);
         } else {
+            keep_current_line(pass);
             const Definition definition =
                 define_symbol(pass.pool, pass.symbols.symbols, field, pass.current_position.location,
                               &pass.current_position, pass.symbols.options.on(Option::USEDON));

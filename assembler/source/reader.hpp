@@ -12,6 +12,11 @@ namespace tarnel {
 std::int32_t read_source_file(PassOne& pass, const char* name);
 void process_line(PassOne& pass, const char*& cursor);
 
+// Keeps the text of the line being read for the rest of the run. A line's text is kept only when
+// something refers to it (a label, a statement, a reference made from it), so that comments cost
+// no memory; call it before current_position is copied or referred to.
+void keep_current_line(PassOne& pass);
+
 // Word alignment, end_address, and the fatal "Outside legal address range".
 void check_address_range(PassOne& pass);
 

@@ -23,7 +23,14 @@ bool is_separator(char c) {
     return byte <= 0x20 || byte >= 0x7F;
 }
 
-bool is_operator(char c) { return operator_characters.find(c) != std::string_view::npos; }
+// One flag per byte value, so that telling an operator costs a load rather than a search.
+constexpr std::array<bool, 256> operator_flags = [] {
+    std::array<bool, 256> flags{};
+    for (const char c : operator_characters) flags[static_cast<unsigned char>(c)] = true;
+    return flags;
+}();
+
+bool is_operator(char c) { return operator_flags[static_cast<unsigned char>(c)]; }
 
 std::int32_t wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
@@ -82,7 +89,12 @@ std::int32_t apply_prefix(char op, std::int32_t value) {
     }
 }
 
-constexpr std::string_view digit_characters = "0123456789ABCDEF";
+// The worth of a digit character, 16 (beyond every base) for any other.
+constexpr std::uint32_t digit_worth(char c) {
+    if (c >= '0' && c <= '9') return static_cast<std::uint32_t>(c - '0');
+    if (c >= 'A' && c <= 'F') return static_cast<std::uint32_t>(c - 'A' + 10);
+    return 16;
+}
 
 // Reads digits of base from the left; "." is a zero digit. A bad character stops the reading and
 // fails, keeping what was read so far; an empty digit string fails with 0.
@@ -90,7 +102,7 @@ Evaluation parse_number(std::string_view digits, std::uint32_t base) {
     Evaluation number{!digits.empty(), 0};
     std::uint32_t value = 0;
     for (const char c : digits) {
-        const std::size_t worth = c == '.' ? 0 : digit_characters.find(c);
+        const std::uint32_t worth = c == '.' ? 0 : digit_worth(c);
         if (worth >= base) {
             number.ok = false;
             break;
@@ -193,6 +205,9 @@ Evaluation evaluate_expression(StringPool& pool, const SymbolTree& tree, std::st
                                const SourcePosition& position, PendingNames* pending) {
     Parser parser(pool, text, tree, position, pending);
     if (parser.token.empty()) return {false, 0};
+    // Most operands are one number or name: the levels of operators would only hand it down.
+    if (parser.cursor == text.size() && (parser.token.size() > 1 || !is_operator(parser.token.front())))
+        return parser.evaluate_primary(parser.token);
     const std::int32_t value = parser.binary_level(0);
     // Text left over (a second operand, a stray ")", two names side by side) fails the whole.
     return {parser.ok && parser.token.empty(), value};

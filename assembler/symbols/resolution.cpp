@@ -1,11 +1,11 @@
 // Gives the "=" and EQU symbols their values; the symbols left pending are reported in key order.
 //
-// The first sweep visits the tree in pre-order, so a value set there is usable at once by the
-// nodes visited after it. Rather than sweeping the whole tree again while sweeps make progress, a
+// One sweep evaluates every pending text once, in any order, so a value set there is usable at
+// once by the texts evaluated after it. Rather than sweeping again while sweeps make progress, a
 // text that failed only because names it uses were still pending is evaluated again when the last
-// of them gets its value. Values, failures and references come out exactly as repeated sweeps
-// leave them (a text evaluated again records no reference twice), without a sweep per link of a
-// long chain of definitions.
+// of them gets its value. Values, failures and references come out as repeated sweeps in any
+// order leave them (a text evaluated again records no reference twice), in time linear in the
+// number of names.
 #include "symbols/resolution.hpp"
 
 #include <algorithm>
@@ -25,15 +25,8 @@ public:
     Resolver(StringPool& pool, const SymbolTree& tree) : pool_(pool), tree_(tree) {}
 
     void first_sweep() {
-        std::vector<Symbol*> pending{tree_.root};  // iterative: a tree filled in sorted order is a deep chain
-        while (!pending.empty()) {
-            Symbol* node = pending.back();
-            pending.pop_back();
-            if (node == nullptr) continue;
+        for (const auto& [key, node] : tree_.index)
             if (node->pending_text != nullptr) first_attempt(*node);
-            pending.push_back(node->right);
-            pending.push_back(node->left);
-        }
     }
 
     void retry_ready() {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/option_symbols.hpp"
 #include "base/position.hpp"
@@ -18,14 +20,13 @@ struct Symbol {
     std::int32_t value = 0;
     const char* name = "";                // the key, at most 32 characters
     const char* pending_text = nullptr;   // "=" or EQU text not evaluated yet
-    SymbolReference* references = nullptr;
-    Symbol* left = nullptr;
-    Symbol* right = nullptr;
+    SymbolReference* references = nullptr;      // sorted by file name, then line
+    SymbolReference* last_reference = nullptr;  // the tail, where most references go
 };
 
-// An unbalanced binary search tree: insertion order fixes its shape.
+// The names of one kind, found by key in constant time; the listings sort them by key.
 struct SymbolTree {
-    Symbol* root = nullptr;
+    std::unordered_map<std::string_view, Symbol*> index;  // the keys are the pooled names
 };
 
 // The run's four trees and the option names' slots: the symbols part of a run.

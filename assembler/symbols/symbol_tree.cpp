@@ -1,5 +1,6 @@
 #include "symbols/symbol_tree.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -7,43 +8,6 @@
 #include "symbols/instruction_table.hpp"
 
 namespace tarnel {
-namespace {
-
-// Bytes compare as unsigned values; a prefix compares lower. The stored name is read only as far
-// as the key reaches, since a tree filled in sorted order makes every walk a long one.
-int compare_keys(std::string_view key, const char* name) {
-    for (const char k : key) {
-        const auto left = static_cast<unsigned char>(k);
-        const auto right = static_cast<unsigned char>(*name++);
-        if (right == 0) return 1;
-        if (left != right) return left < right ? -1 : 1;
-    }
-    return *name == '\0' ? 0 : -1;
-}
-
-struct Walk {
-    Symbol* found = nullptr;
-    Symbol* parent = nullptr;
-    bool went_left = false;
-};
-
-Walk walk_tree(const SymbolTree& tree, std::string_view key) {
-    Walk walk;
-    for (Symbol* node = tree.root; node != nullptr;) {
-        const int order = compare_keys(key, node->name);
-        if (order == 0) {
-            walk.found = node;
-            return walk;
-        }
-        walk.parent = node;
-        walk.went_left = order < 0;
-        node = walk.went_left ? node->left : node->right;
-    }
-    return walk;
-}
-
-}  // namespace
-
 std::string_view make_symbol_key(std::string_view name) {
     if (!name.empty() && name.front() == '_') name.remove_prefix(1);
     if (name.size() > key_limit) name = name.substr(0, key_limit);
@@ -55,13 +19,14 @@ Definition define_symbol(StringPool& pool, SymbolTree& tree, std::string_view na
                          const SourcePosition* position, bool mark_used) {
     const std::string_view key = make_symbol_key(name);
     const SourcePosition& where = position != nullptr ? *position : blank_position;
-    const Walk walk = walk_tree(tree, key);
+    const auto found = tree.index.find(key);
 
-    if (Symbol* symbol = walk.found) {
+    if (found != tree.index.end()) {
+        Symbol* symbol = found->second;
         symbol->value = value;
         symbol->pending_text = nullptr;
         symbol->position = where;
-        if (where.xref_flag != 0) add_symbol_reference(pool, &where, symbol->references);
+        if (where.xref_flag != 0) add_symbol_reference(pool, &where, *symbol);
         return {symbol, false};
     }
 
@@ -69,23 +34,19 @@ Definition define_symbol(StringPool& pool, SymbolTree& tree, std::string_view na
     symbol->name = pool_copy_string(pool, key_limit + 1, key);
     symbol->value = value;
     symbol->position = where;
-    if (mark_used) add_symbol_reference(pool, &blank_position, symbol->references);
-    if (walk.parent == nullptr)
-        tree.root = symbol;
-    else if (walk.went_left)
-        walk.parent->left = symbol;
-    else
-        walk.parent->right = symbol;
+    if (mark_used) add_symbol_reference(pool, &blank_position, *symbol);
+    tree.index.emplace(std::string_view(symbol->name, key.size()), symbol);
     return {symbol, true};
 }
 
 bool lookup_symbol(StringPool& pool, const SymbolTree& tree, std::string_view name, const SourcePosition* position,
                    std::int32_t& value, PendingNames* pending) {
     value = 0;
-    Symbol* symbol = walk_tree(tree, make_symbol_key(name)).found;
-    if (symbol == nullptr) return false;
+    const auto found = tree.index.find(make_symbol_key(name));
+    if (found == tree.index.end()) return false;
+    Symbol* symbol = found->second;
     value = symbol->value;
-    if (position != nullptr && position->xref_flag != 0) add_symbol_reference(pool, position, symbol->references);
+    if (position != nullptr && position->xref_flag != 0) add_symbol_reference(pool, position, *symbol);
     if (symbol->pending_text == nullptr) return true;
     if (pending == nullptr) return false;
     if (pending->values != nullptr) {
@@ -98,34 +59,46 @@ bool lookup_symbol(StringPool& pool, const SymbolTree& tree, std::string_view na
     return false;
 }
 
-void add_symbol_reference(StringPool& pool, const SourcePosition* position, SymbolReference*& list) {
+namespace {
+
+// The order of the list: file name, then line number.
+bool sorts_after(const SourcePosition& entry, const SourcePosition& position) {
+    const int order = std::strcmp(entry.file_name, position.file_name);
+    return order > 0 || (order == 0 && entry.line_number > position.line_number);
+}
+
+}  // namespace
+
+void add_symbol_reference(StringPool& pool, const SourcePosition* position, Symbol& symbol) {
     if (position == nullptr) return;
 
-    SymbolReference* previous = nullptr;
-    for (SymbolReference* next = list; next != nullptr; next = next->next) {
-        const int order = std::strcmp(next->position.file_name, position->file_name);
-        if (order > 0 || (order == 0 && next->position.line_number > position->line_number)) break;
-        previous = next;
+    // References mostly come in source order, so the place is usually behind the tail.
+    SymbolReference* previous = symbol.last_reference;
+    if (previous != nullptr && sorts_after(previous->position, *position)) {
+        previous = nullptr;
+        for (SymbolReference* next = symbol.references; next != nullptr && !sorts_after(next->position, *position);
+             next = next->next)
+            previous = next;
     }
     // The same line of the same reading of a file (one shared name string) is listed once. The
-    // entry is made only when it is linked: resolution sweeps evaluate a pending text again and
-    // again, and a dropped entry each time would make a long chain of "=" cost quadratic memory.
+    // entry is made only when it is linked: resolution evaluates a pending text again, and a
+    // dropped entry each time would make a long chain of "=" cost quadratic memory.
     if (previous != nullptr && previous->position.line_number == position->line_number &&
         previous->position.file_name == position->file_name)
         return;
-    SymbolReference*& link = previous != nullptr ? previous->next : list;
+    SymbolReference*& link = previous != nullptr ? previous->next : symbol.references;
     link = pool_new(pool, SymbolReference{*position, link});
+    if (link->next == nullptr) symbol.last_reference = link;
 }
 
 void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symbol&)>& visit) {
-    std::vector<Symbol*> pending;  // ancestors still to be visited after their left subtree
-    for (Symbol* node = tree.root; node != nullptr || !pending.empty();) {
-        for (; node != nullptr; node = node->left) pending.push_back(node);
-        node = pending.back();
-        pending.pop_back();
-        visit(*node);
-        node = node->right;
-    }
+    std::vector<Symbol*> symbols;
+    symbols.reserve(tree.index.size());
+    for (const auto& [key, symbol] : tree.index) symbols.push_back(symbol);
+    // Keys compare byte by byte as unsigned values, a prefix first, as strcmp compares them.
+    std::sort(symbols.begin(), symbols.end(),
+              [](const Symbol* a, const Symbol* b) { return std::strcmp(a->name, b->name) < 0; });
+    for (Symbol* symbol : symbols) visit(*symbol);
 }
 
 void build_keyword_tree(StringPool& pool, Diagnostics& diagnostics, std::span<const std::string_view> names,

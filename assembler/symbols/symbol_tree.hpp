@@ -42,17 +42,17 @@ struct PendingNames {
 bool lookup_symbol(StringPool& pool, const SymbolTree& tree, std::string_view name, const SourcePosition* position,
                    std::int32_t& value, PendingNames* pending = nullptr);
 
-// Inserts a copy of position into the sorted list, once per line of one reading of a file.
-void add_symbol_reference(StringPool& pool, const SourcePosition* position, SymbolReference*& list);
+// Inserts a copy of position into the symbol's sorted references, once per line of one reading of
+// a file.
+void add_symbol_reference(StringPool& pool, const SourcePosition* position, Symbol& symbol);
 
-// Visits every node in key order (left subtree, node, right subtree). Iterative, because a tree
-// filled in sorted order is a chain as deep as it is long.
+// Visits every name in key order: bytes compared as unsigned values, a prefix first.
 void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symbol&)>& visit);
 
 // The statement and register keyword trees from the instruction table.
 void build_keyword_trees(StringPool& pool, Diagnostics& diagnostics, SymbolTables& tables);
 
-// Defines names first..last in midpoint order, so a sorted table gives a balanced tree.
+// Defines names first..last, each valued by its row; a name given twice warns.
 void build_keyword_tree(StringPool& pool, Diagnostics& diagnostics, std::span<const std::string_view> names,
                         std::uint16_t first, std::uint16_t last, SymbolTree& tree);
 

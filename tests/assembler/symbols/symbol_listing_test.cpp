@@ -36,13 +36,13 @@ protected:
         for (const SourcePosition& position : {SourcePosition{20, game, "", 0xFF, 0}, {3, include, "", 0xFF, 0},
                                                {20, game, "", 0xFF, 0}, {25, game, "", 0xFF, 0}, marker_position,
                                                blank_position})
-            add_symbol_reference(pool, &position, loop.references);
+            add_symbol_reference(pool, &position, loop);
         const SourcePosition line30{30, game, "", 0xFF, 0};
-        add_symbol_reference(pool, &line30, big.references);
-        add_symbol_reference(pool, &line30, negative.references);
+        add_symbol_reference(pool, &line30, big);
+        add_symbol_reference(pool, &line30, negative);
         const SourcePosition line31{31, game, "", 0xFF, 0};
-        add_symbol_reference(pool, &line31, top.references);
-        add_symbol_reference(pool, &marker_position, lower.references);
+        add_symbol_reference(pool, &line31, top);
+        add_symbol_reference(pool, &marker_position, lower);
     }
 };
 

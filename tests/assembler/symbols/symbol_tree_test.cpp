@@ -41,7 +41,7 @@ TEST_F(SymbolsTest, RedefinitionReplacesValueAndPositionAndKeepsReferences) {
     EXPECT_STREQ(x.name, "X");
     EXPECT_EQ(x.references, nullptr);  // a first definition is no reference
     x.pending_text = "2";
-    add_symbol_reference(pool, &use, x.references);
+    add_symbol_reference(pool, &use, x);
 
     const Definition redefined = define_symbol(pool, tables.symbols, "X", 7, &again, false);
     EXPECT_FALSE(redefined.created);
@@ -65,8 +65,9 @@ TEST_F(SymbolsTest, LookupHandsBackPendingValueAndEmptyKeySortsFirst) {
     define("M", 0x204, where, "9");
     define("_", 3, where);
     define(letters32, 4, where);
-    ASSERT_NE(tables.symbols.root->left, nullptr);
-    EXPECT_STREQ(tables.symbols.root->left->name, "");
+    std::vector<std::string> order;
+    for_each_in_key_order(tables.symbols, [&order](Symbol& symbol) { order.emplace_back(symbol.name); });
+    EXPECT_EQ(order, (std::vector<std::string>{"", letters32, "M"}));
 
     std::int32_t value = -5;
     EXPECT_FALSE(lookup_symbol(pool, tables.symbols, "M", nullptr, value));
@@ -98,44 +99,34 @@ TEST_F(SymbolsTest, ReferencesSortByFileThenLineAndListALineOfOneReadingOnce) {
     const std::string game_again = game;
     const char* sprites = "SPRITES.TRN";
     const char* accented = "\xC9T\xC9.TRN";  // bytes above 0x7F sort after every letter
-    SymbolReference* list = nullptr;
+    Symbol symbol;
     for (const SourcePosition& position : std::vector<SourcePosition>{
              {20, game, "", 0xFF, 0}, {5, sprites, "", 0xFF, 0}, {7, game, "", 0xFF, 0},
              {1, accented, "", 0xFF, 0}, {20, game, "", 0xFF, 0}, {20, game_again.c_str(), "", 0xFF, 0},
-             {0, "", "", 0, 0}, {3, sprites, "", 0xFF, 0}, {7, game, "", 0xFF, 0}})
-        add_symbol_reference(pool, &position, list);
-    add_symbol_reference(pool, nullptr, list);
+             {0, "", "", 0, 0}, {3, sprites, "", 0xFF, 0}, {7, game, "", 0xFF, 0}, {2, accented, "", 0xFF, 0}})
+        add_symbol_reference(pool, &position, symbol);
+    add_symbol_reference(pool, nullptr, symbol);
 
     std::vector<std::pair<std::string, unsigned>> listed;
     std::vector<const char*> names;
-    for (const SymbolReference* entry = list; entry != nullptr; entry = entry->next) {
+    const SymbolReference* last = nullptr;
+    for (const SymbolReference* entry = symbol.references; entry != nullptr; entry = entry->next) {
+        last = entry;
         listed.emplace_back(entry->position.file_name, entry->position.line_number);
         names.push_back(entry->position.file_name);
     }
     const std::vector<std::pair<std::string, unsigned>> expected{
         {"", 0}, {"GAME.TRN", 7}, {"GAME.TRN", 20}, {"GAME.TRN", 20}, {"SPRITES.TRN", 3}, {"SPRITES.TRN", 5},
-        {"\xC9T\xC9.TRN", 1}};
+        {"\xC9T\xC9.TRN", 1}, {"\xC9T\xC9.TRN", 2}};
     EXPECT_EQ(listed, expected);
+    EXPECT_EQ(symbol.last_reference, last);  // kept at the tail, where the next in-order entry goes
     EXPECT_EQ(names[2], game);
     EXPECT_EQ(names[3], game_again.c_str());
 }
 
-struct TreeShape {
-    const char* root;
-    const char* left;
-    const char* right;
-};
-
-TEST_F(SymbolsTest, KeywordTreesAreBalancedAndFindEveryRow) {
+TEST_F(SymbolsTest, KeywordTreesFindEveryRow) {
     build_keyword_trees(pool, diagnostics, tables);
     EXPECT_EQ(diagnostics.warning_count, 0);
-
-    for (const auto& [tree, shape] : {std::pair{&tables.mnemonics, TreeShape{"JP", "DRW", "SHL"}},
-                                      std::pair{&tables.registers, TreeShape{"V3", "K", "VA"}}}) {
-        EXPECT_STREQ(tree->root->name, shape.root);
-        EXPECT_STREQ(tree->root->left->name, shape.left);
-        EXPECT_STREQ(tree->root->right->name, shape.right);
-    }
 
     struct Found {
         const SymbolTree& tree;
