@@ -11,8 +11,14 @@ in the same hyperfine run, so that the ratio compares like with like:
   (c) labels   5,000 labels defined in ascending name order, used afterwards
   (d) chain    2,000 "=" definitions chained in the worst order for resolution
   (e) packer   zelmor on a 30 KB code file with 3,000 R_ labels
+  (f) ascending  100,000 labels defined in ascending name order, used afterwards
+  (g) descending the same in descending order
+  (h) references 100,000 references to one symbol
+  (i) long chain 50,000 "=" definitions chained in the worst order
+  (j) packer     zelmor on a 52 KB code file with 10,000 R_ labels (with its table, as much
+                 as a TI-85 string holds)
 
-(c) and (d) run a second time with the input doubled, to show how the time
+(c), (d) and (f) to (i) run a second time with the input doubled, to show how the time
 grows; (e) runs a second time with the input halved instead, since a doubled
 code file and its table would pass the 64 KB that a TI-85 string can hold.
 The growth is also given net of the program's start-up (its time on an empty
@@ -161,19 +167,34 @@ def make_empty(directory: Path) -> list[Path]:
     return [path]
 
 
-def make_labels(directory: Path, count: int) -> list[Path]:
-    """(c): labels defined in ascending name order, then each used once."""
+def make_labels(directory: Path, count: int, descending: bool = False) -> list[Path]:
+    """(c), (f), (g): labels defined in ascending (or descending) name order, then each used once."""
     per_origin = 1500  # instructions placed from 0x200 before the counter goes back
-    lines = ["; (c) labels defined in ascending name order and used afterwards"]
+    order = "descending" if descending else "ascending"
+    lines = [f"; labels defined in {order} name order and used afterwards"]
     for i in range(count):
         if i % per_origin == 0:
             lines.append(f"        ORG     #{PROGRAM_START:X}")
-        lines.append(f"L{i:05d}  LD      V{i % 16:X}, {i % 256}")
+        name = count - 1 - i if descending else i
+        lines.append(f"L{name:06d} LD      V{i % 16:X}, {i % 256}")
     for i in range(count):
         if i % per_origin == 0:
             lines.append(f"        ORG     #{PROGRAM_START:X}")
-        lines.append(f"        JP      L{i:05d}")
-    path = directory / f"labels{count}.trn"
+        lines.append(f"        JP      L{i:06d}")
+    path = directory / f"labels{count}{'d' if descending else ''}.trn"
+    path.write_text("\n".join(lines) + "\n")
+    return [path]
+
+
+def make_references(directory: Path, count: int) -> list[Path]:
+    """(h): one symbol referred to from count lines."""
+    per_origin = 1500
+    lines = ["; (h) references to one symbol", "        USED    YES", "TARGET  CLS"]
+    for i in range(count):
+        if i % per_origin == 0:
+            lines.append(f"        ORG     #{PROGRAM_START + 2:X}")
+        lines.append("        JP      TARGET")
+    path = directory / f"references{count}.trn"
     path.write_text("\n".join(lines) + "\n")
     return [path]
 
@@ -186,9 +207,9 @@ def make_chain(directory: Path, count: int) -> list[Path]:
     """
     lines = ["; (d) = definitions chained in the worst order for resolution"]
     for i in range(count - 1):
-        lines.append(f"C{i:05d}  =       C{i + 1:05d}+1")
-    lines.append(f"C{count - 1:05d}  =       1")
-    lines.append(f"        LD      I, C00000       ; {count} when resolved")
+        lines.append(f"C{i:06d} =       C{i + 1:06d}+1")
+    lines.append(f"C{count - 1:06d} =       1")
+    lines.append(f"        LD      I, C000000 & #FFF ; {count} when resolved")
     path = directory / f"chain{count}.trn"
     path.write_text("\n".join(lines) + "\n")
     return [path]
@@ -380,7 +401,7 @@ def main() -> int:
     parser.add_argument("--runs", type=int, default=10, help="timed runs per command (default 10)")
     parser.add_argument("--scratch", type=Path, help="directory for the inputs and outputs (default: a temporary one)")
     parser.add_argument("--no-build", action="store_true", help="use the release build as it is")
-    parser.add_argument("--only", default="abcde", help="the inputs to run, e.g. a,c (default all)")
+    parser.add_argument("--only", default="abcdefghij", help="the inputs to run, e.g. a,c (default all)")
     options = parser.parse_args()
 
     ensure_tools()
@@ -399,6 +420,17 @@ def main() -> int:
         "e": lambda: [packer_case(k, f"({k}) zelmor, {size // 1024} KB, {n:,} R_ labels",
                                   make_packer_input(scratch, n, size))
                       for k, n, size in (("e", 3000, 30 * 1024), ("e_half", 1500, 15 * 1024))],
+        "f": lambda: [tarnel_case(k, f"({k}) {n:,} ascending labels", make_labels(scratch, n))
+                      for k, n in (("f", 100000), ("f2", 200000))],
+        "g": lambda: [tarnel_case(k, f"({k}) {n:,} descending labels", make_labels(scratch, n, True))
+                      for k, n in (("g", 100000), ("g2", 200000))],
+        "h": lambda: [tarnel_case(k, f"({k}) {n:,} references to one symbol", make_references(scratch, n))
+                      for k, n in (("h", 100000), ("h2", 200000))],
+        "i": lambda: [tarnel_case(k, f"({k}) {n:,} chained = names", make_chain(scratch, n))
+                      for k, n in (("i", 50000), ("i2", 100000))],
+        # The largest code file whose table still fits a TI-85 string with it.
+        "j": lambda: [packer_case("j", "(j) zelmor, 52 KB, 10,000 R_ labels",
+                                  make_packer_input(scratch, 10000, 52 * 1024))],
     }
     cases: list[Case] = []
     for key in makers:

@@ -25,7 +25,7 @@ public:
     Resolver(StringPool& pool, const SymbolTree& tree) : pool_(pool), tree_(tree) {}
 
     void first_sweep() {
-        for (const auto& [key, node] : tree_.index)
+        for (Symbol* node : tree_.symbols())
             if (node->pending_text != nullptr) first_attempt(*node);
     }
 

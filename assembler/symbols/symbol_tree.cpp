@@ -19,10 +19,7 @@ Definition define_symbol(StringPool& pool, SymbolTree& tree, std::string_view na
                          const SourcePosition* position, bool mark_used) {
     const std::string_view key = make_symbol_key(name);
     const SourcePosition& where = position != nullptr ? *position : blank_position;
-    const auto found = tree.index.find(key);
-
-    if (found != tree.index.end()) {
-        Symbol* symbol = found->second;
+    if (Symbol* symbol = tree.find(key)) {
         symbol->value = value;
         symbol->pending_text = nullptr;
         symbol->position = where;
@@ -35,16 +32,16 @@ Definition define_symbol(StringPool& pool, SymbolTree& tree, std::string_view na
     symbol->value = value;
     symbol->position = where;
     if (mark_used) add_symbol_reference(pool, &blank_position, *symbol);
-    tree.index.emplace(std::string_view(symbol->name, key.size()), symbol);
+    symbol->key_length = static_cast<std::uint8_t>(key.size());
+    tree.insert(symbol);
     return {symbol, true};
 }
 
 bool lookup_symbol(StringPool& pool, const SymbolTree& tree, std::string_view name, const SourcePosition* position,
                    std::int32_t& value, PendingNames* pending) {
     value = 0;
-    const auto found = tree.index.find(make_symbol_key(name));
-    if (found == tree.index.end()) return false;
-    Symbol* symbol = found->second;
+    Symbol* symbol = tree.find(make_symbol_key(name));
+    if (symbol == nullptr) return false;
     value = symbol->value;
     if (position != nullptr && position->xref_flag != 0) add_symbol_reference(pool, position, *symbol);
     if (symbol->pending_text == nullptr) return true;
@@ -92,13 +89,27 @@ void add_symbol_reference(StringPool& pool, const SourcePosition* position, Symb
 }
 
 void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symbol&)>& visit) {
-    std::vector<Symbol*> symbols;
-    symbols.reserve(tree.index.size());
-    for (const auto& [key, symbol] : tree.index) symbols.push_back(symbol);
-    // Keys compare byte by byte as unsigned values, a prefix first, as strcmp compares them.
-    std::sort(symbols.begin(), symbols.end(),
-              [](const Symbol* a, const Symbol* b) { return std::strcmp(a->name, b->name) < 0; });
-    for (Symbol* symbol : symbols) visit(*symbol);
+    // Keys compare byte by byte as unsigned values, a prefix first. Their first eight bytes, read
+    // as one big-endian number (a shorter key padded with zeros, which no key holds), decide most
+    // comparisons without a look at the names themselves.
+    struct Entry {
+        std::uint64_t head;
+        Symbol* symbol;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(tree.symbols().size());
+    for (Symbol* symbol : tree.symbols()) {
+        std::uint64_t head = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            head = head << 8 | (i < symbol->key_length ? static_cast<unsigned char>(symbol->name[i]) : 0u);
+        entries.push_back({head, symbol});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.head != b.head) return a.head < b.head;
+        return a.symbol->key_length > 8 && b.symbol->key_length > 8 ? std::strcmp(a.symbol->name + 8, b.symbol->name + 8) < 0
+                                                                    : a.symbol->key_length < b.symbol->key_length;
+    });
+    for (const Entry& entry : entries) visit(*entry.symbol);
 }
 
 void build_keyword_tree(StringPool& pool, Diagnostics& diagnostics, std::span<const std::string_view> names,

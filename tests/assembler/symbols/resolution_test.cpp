@@ -10,7 +10,7 @@ constexpr const char* game = "GAME.TRN";
 TEST_F(SymbolsTest, NothingPendingReportsNothing) {
     define("LOOP", 0x200, {1, game, "LOOP: CLS ", 0xFF, 0x200});
     resolve_symbols(pool, diagnostics, tables.symbols);
-    EXPECT_EQ(tables.symbols.index.at("LOOP")->value, 0x200);
+    EXPECT_EQ(tables.symbols.find("LOOP")->value, 0x200);
     EXPECT_EQ(console_text(), "");
     EXPECT_EQ(diagnostics.warning_count, 0);
 }
