@@ -8,6 +8,7 @@ Usage: tarnel_file_safety.py TARNEL ZELMOR CASE   (or --list)
 The environment variable TOOL_WRAPPER, when set, is a command that the program runs under.
 Exit status 77 means the case was skipped.
 """
+import errno
 import os
 import resource
 import shlex
@@ -85,20 +86,24 @@ def closed_standard_output(scratch, tarnel, zelmor):
     scratch.expect("files left behind", [], leftovers(scratch))
 
 
-def directory_as_standard_input(scratch, tarnel, zelmor):
+def unreadable_standard_input(scratch, tarnel, zelmor):
+    # A directory, and a closed descriptor, are read errors, not the end of an empty source.
     wrapper = shlex.split(os.environ.get("TOOL_WRAPPER", ""))
     folder = os.open(scratch.folder, os.O_RDONLY)
     try:
-        result = subprocess.run(wrapper + [tarnel, "game", "-"], cwd=scratch.folder, stdin=folder,
-                                capture_output=True, timeout=300)
+        for what, stdin, preexec, reason in (("directory", folder, None, errno.EISDIR),
+                                             ("closed", subprocess.DEVNULL, lambda: os.close(0), errno.EBADF)):
+            result = subprocess.run(wrapper + [tarnel, "game", "-"], cwd=scratch.folder, stdin=stdin,
+                                    preexec_fn=preexec, capture_output=True, timeout=300)
+            head = tarnel_names("game", "stdin", "game.lst") + "Reading: stdin\n\n"
+            context = f"File: stdin: {os.strerror(reason)}\nCurrent file stdin line 1\n\n"
+            scratch.expect(f"{what}: status", 1, result.returncode)
+            scratch.expect(f"{what}: console", (head + tarnel_fatal("Source file read failed", context)).encode(),
+                           result.stderr)
+            scratch.expect_file("game.lst", (head + tarnel_fatal("Source file read failed", context)[1:]).encode())
+            scratch.expect_file("game", None)
     finally:
         os.close(folder)
-    head = tarnel_names("game", "stdin", "game.lst") + "Reading: stdin\n\n"
-    context = f"File: stdin: {os.strerror(21)}\nCurrent file stdin line 1\n\n"
-    scratch.expect("status", 1, result.returncode)
-    scratch.expect("console", (head + tarnel_fatal("Source file read failed", context)).encode(), result.stderr)
-    scratch.expect_file("game.lst", (head + tarnel_fatal("Source file read failed", context)[1:]).encode())
-    scratch.expect_file("game", None)
 
 
 def warning_count_past_16_bits(scratch, tarnel, zelmor):
@@ -139,7 +144,7 @@ CASES = {
     "tarnel-interrupted-run-keeps-old-files": interrupted_run_keeps_old_files,
     "tarnel-destination-behind-a-link": destination_behind_a_link,
     "tarnel-closed-standard-output": closed_standard_output,
-    "tarnel-directory-as-standard-input": directory_as_standard_input,
+    "tarnel-unreadable-standard-input": unreadable_standard_input,
     "tarnel-warning-count-past-16-bits": warning_count_past_16_bits,
     "tarnel-memory-limit": memory_limit,
 }
