@@ -2,69 +2,74 @@
 
 #include <algorithm>
 
+#include "console_texts.hpp"
 #include "hex_scan.hpp"
+#include "string_types.hpp"
 
 namespace zelmor {
 
-bool choose_type(RunState& state, std::optional<std::string_view> type_argument) {
-  char letter = 'U';
-  if (type_argument) {
-    // An empty argument has the terminator as its first character: no type.
-    letter = type_argument->empty() ? '\0' : type_argument->front();
-    if (letter == ' ') letter = 'U';
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  }
-  state.makew = find_string_type(letter);
-  if (state.makew == nullptr) return false;
+void check_argument_count(std::span<const std::string_view> args) {
+    if (args.size() != 1 && args.size() != 2) fail(usage_text());
+}
 
-  if (state.makew->makew == 'H') {
-    // The pattern "h%2X,%2X": only the lower-case form carries values, and a
-    // value that is not read stays 0.
-    const std::string_view argument = *type_argument;
-    std::size_t pos = 0;
-    if (argument.starts_with('h')) {
-      ++pos;
-      if (const auto h1 = scan_hex(argument, pos, 2)) {
-        state.h1 = static_cast<std::uint16_t>(*h1);
-        if (pos < argument.size() && argument[pos] == ',') {
-          ++pos;
-          if (const auto h2 = scan_hex(argument, pos, 2)) state.h2 = static_cast<std::uint16_t>(*h2);
-        }
-      }
+void choose_type(RunState& state, std::optional<std::string_view> type_argument) {
+    char letter = 'U';
+    if (type_argument) {
+        // An empty argument has the terminator as its first character: no type.
+        letter = type_argument->empty() ? '\0' : type_argument->front();
+        if (letter == ' ') letter = 'U';
+        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     }
-  }
-  return true;
+    if (find_string_type(letter) == nullptr) fail(no_valid_type);
+    state.makew = letter;
+
+    if (state.makew == 'H') {
+        // The pattern "h%2X,%2X": only the lower-case form carries values, and a value that is
+        // not read stays 0.
+        const std::string_view argument = *type_argument;
+        std::size_t pos = 0;
+        if (argument.starts_with('h')) {
+            ++pos;
+            if (const auto h1 = scan_hex(argument, pos, 2)) {
+                state.h1 = static_cast<std::uint16_t>(*h1);
+                if (pos < argument.size() && argument[pos] == ',') {
+                    ++pos;
+                    if (const auto h2 = scan_hex(argument, pos, 2)) state.h2 = static_cast<std::uint16_t>(*h2);
+                }
+            }
+        }
+    }
 }
 
 std::string_view last_component(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 void derive_names(RunState& state, std::string_view inputfile) {
-  const std::string_view component = last_component(inputfile);
-  const std::string name(inputfile);
-  state.inputfile = name;
-  state.codefile = name;
-  if (component.find('.') == std::string_view::npos) {
-    state.filename = name + ".85S";
-    state.lstname = name + ".LST";
-    // On DOS the trailing dot names the same file; messages keep that form.
-    state.stringname = name + ".";
-    return;
-  }
-  // The part from the component's last dot is the extension that is replaced.
-  const std::size_t extension = component.size() - component.rfind('.');
-  const std::string stem(inputfile.substr(0, inputfile.size() - extension));
-  state.filename = stem + ".85S";
-  state.lstname = stem + ".LST";
-  state.stringname = name;
+    const std::string_view component = last_component(inputfile);
+    const std::string name(inputfile);
+    state.inputfile = name;
+    state.codefile.path = name;
+    if (component.find('.') == std::string_view::npos) {
+        state.filename = name + ".85S";
+        state.lstname = name + ".LST";
+        // On DOS the trailing dot names the same file; messages keep that form.
+        state.stringname = name + ".";
+        return;
+    }
+    // The part from the component's last dot is the extension that is replaced.
+    const std::size_t extension = component.size() - component.rfind('.');
+    const std::string stem(inputfile.substr(0, inputfile.size() - extension));
+    state.filename = stem + ".85S";
+    state.lstname = stem + ".LST";
+    state.stringname = name;
 }
 
 std::string variable_name(std::string_view inputfile) {
-  const std::string_view component = last_component(inputfile);
-  const std::size_t length = std::min<std::size_t>({component.find('.'), component.size(), 8});
-  return std::string(component.substr(0, length));
+    const std::string_view component = last_component(inputfile);
+    const std::size_t length = std::min<std::size_t>({component.find('.'), component.size(), 8});
+    return std::string(component.substr(0, length));
 }
 
 }  // namespace zelmor

@@ -1,8 +1,9 @@
-// The packer's command line: the type letter with the values of type H, and the
-// file names derived from the code file argument.
+// The packer's command line: the type letter with the values of type H, and the file names
+// derived from the code file argument.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,11 +11,14 @@
 
 namespace zelmor {
 
-// Sets makew (and h1, h2 for type H) from the optional type argument;
-// false when its first character is no type letter.
-bool choose_type(RunState& state, std::optional<std::string_view> type_argument);
+// One or two arguments, else the run ends with the usage text.
+void check_argument_count(std::span<const std::string_view> args);
 
-// Sets inputfile, codefile, stringname, filename and lstname from the argument.
+// Sets makew (and h1, h2 for type H) from the optional type argument; the run ends with
+// "No valid type!" when its first character is no type letter.
+void choose_type(RunState& state, std::optional<std::string_view> type_argument);
+
+// Sets inputfile, stringname, filename, lstname and the code file's path from the argument.
 void derive_names(RunState& state, std::string_view inputfile);
 
 // The part of a path after its last '/' or '\'.

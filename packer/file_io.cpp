@@ -3,64 +3,51 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
-#include <memory>
 #include <new>
 #include <unistd.h>
 
+#include "common/file_handle.hpp"
+
 namespace zelmor {
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-FileHandle open_for_reading(const std::string& path) {
-  errno = 0;
-  FileHandle file(std::fopen(path.c_str(), "rb"));
-  if (!file && errno == ENOMEM) throw std::bad_alloc();
-  return file;
-}
-
-}  // namespace
 
 bool can_append_to(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (descriptor < 0 && errno == ENOMEM) throw std::bad_alloc();
-  if (descriptor < 0) return false;
-  // As the C library's append mode: a file whose end cannot be found (as some
-  // in /proc) cannot be appended to; a pipe has no end to find.
-  const bool appendable = ::lseek(descriptor, 0, SEEK_END) >= 0 || errno == ESPIPE;
-  ::close(descriptor);
-  return appendable;
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (descriptor < 0 && errno == ENOMEM) throw std::bad_alloc();
+    if (descriptor < 0) return false;
+    // As the C library's append mode: a file whose end cannot be found (as some in /proc) cannot
+    // be appended to; a pipe has no end to find.
+    const bool appendable = ::lseek(descriptor, 0, SEEK_END) >= 0 || errno == ESPIPE;
+    ::close(descriptor);
+    return appendable;
 }
 
 std::optional<InputFile> read_input_file(const std::string& path) {
-  FileHandle file = open_for_reading(path);
-  if (!file) return std::nullopt;
-  InputFile input;
-  input.identity = toolchain::identity_of(file.get());
-  std::array<std::uint8_t, 8192> chunk;
-  std::size_t got;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
-    input.bytes.insert(input.bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-  }
-  // A directory opens like a file on POSIX and fails only here.
-  if (std::ferror(file.get()) != 0) return std::nullopt;
-  return input;
+    errno = 0;
+    const toolchain::FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file && errno == ENOMEM) throw std::bad_alloc();
+    if (!file) return std::nullopt;
+    InputFile input;
+    input.identity = toolchain::identity_of(file.get());
+    std::array<std::uint8_t, 8192> chunk;
+    std::size_t got;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
+        input.bytes.insert(input.bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+    }
+    // A directory opens like a file on POSIX and fails only here.
+    if (std::ferror(file.get()) != 0) return std::nullopt;
+    return input;
 }
 
-bool write_all(std::FILE* file, std::span<const std::uint8_t> bytes) {
-  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return written && std::fflush(file) == 0;
+toolchain::ReplacingOutput open_replacing(const std::string& path) {
+    toolchain::ReplacingOutput output(path, "wb");
+    if (!output && output.error() == ENOMEM) throw std::bad_alloc();
+    return output;
 }
 
 void say(std::FILE* console, std::string_view text) {
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), console);
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), console);
 }
 
-bool console_intact(std::FILE* console) {
-  return std::fflush(console) == 0 && std::ferror(console) == 0;
-}
+bool console_intact(std::FILE* console) { return std::fflush(console) == 0 && std::ferror(console) == 0; }
 
 }  // namespace zelmor

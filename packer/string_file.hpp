@@ -1,32 +1,38 @@
-// The TI-85 string variable file (".85S") that carries the code to the
-// calculator, and the bare form of type F.
+// The TI-85 string variable file (".85S") that carries the code to the calculator, and the bare
+// form of type F.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <cstddef>
+#include <cstdio>
 #include <span>
 #include <string_view>
 
-#include "file_io.hpp"
+#include "run_state.hpp"
 #include "string_types.hpp"
 
 namespace zelmor {
 
-// The bytes of the data section and the running sum the file ends with.
-struct SummedOutput {
-  Bytes bytes;
-  std::uint16_t checksum = 0;  // wraps modulo 0x10000
-};
+// Writes the byte to `file` and adds it to `checksum`, which wraps modulo 0x10000.
+void fputc_and_sum(std::uint8_t byte, std::FILE* file, std::uint16_t& checksum);
 
-void fputc_and_sum(std::uint8_t byte, SummedOutput& out);
-
-// The bytes up to and including the code's first 0x00, or its size + 1 when
-// it has none, modulo 256: how the shells find the end of the title.
+// The bytes up to and including the code's first 0x00, or its size + 1 when it has none, modulo
+// 256: how the shells find the end of the title.
 std::uint8_t title_length(std::span<const std::uint8_t> code);
 
-// The whole output file for a code file of the given type; nullopt when the
-// string would not fit the file's 16-bit length fields.
-std::optional<Bytes> build_string_file(const StringType& type, std::uint16_t h1, std::uint16_t h2,
-                                       std::string_view name, std::span<const std::uint8_t> code);
+// Whether a string of this type, variable name length and code size fits the file's 16-bit
+// length fields; the bare form has none.
+bool fits_length_fields(const StringType& type, std::size_t name_length, std::size_t code_size);
+
+// Writes the whole file for a code of the given type to `file`; the string must fit.
+void put_string_file(std::FILE* file, const StringType& type, std::uint16_t h1, std::uint16_t h2,
+                     std::string_view name, std::span<const std::uint8_t> code);
+
+// The last step of a run. It replaces stringname by the variable name, checks that the string
+// fits and that the output is none of the inputs, writes `filename` and then, for the types with
+// an address table, puts the code file back with its table. Each file is written to a temporary
+// file beside it and moved over it, so that a file is either as it was or complete; the run ends
+// with a message at the first failure.
+void write_string_file(RunState& state);
 
 }  // namespace zelmor

@@ -34,7 +34,7 @@ std::span<const StringType> string_types() { return types; }
 
 const StringType* find_string_type(char makew) {
   for (const StringType& type : types) {
-    if (type.makew == makew) return &type;
+    if (type.letter == makew) return &type;
   }
   return nullptr;
 }

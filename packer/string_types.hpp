@@ -1,6 +1,6 @@
-// The type letters of the packer: what the usage text says of each, whether
-// the shell needs the address table behind the code, and the header bytes
-// that start the string. Everything type-specific is read from this table.
+// The type letters of the packer: what the usage text says of each, whether the shell needs the
+// address table behind the code, and the header bytes that start the string. Everything
+// type-specific is read from this table.
 #pragma once
 
 #include <cstdint>
@@ -11,24 +11,24 @@ namespace zelmor {
 
 // Where one header byte of the string comes from.
 enum class HeaderSource : std::uint8_t {
-  literal,       // the byte `value`
-  title_length,  // the code's title length, see title_length()
-  h1,            // the two values the user gave with type H
-  h2,
+    literal,       // the byte `value`
+    title_length,  // the code's title length, see title_length()
+    h1,            // the two values the user gave with type H
+    h2,
 };
 
 struct HeaderByte {
-  HeaderSource source;
-  std::uint8_t value;
+    HeaderSource source;
+    std::uint8_t value;
 };
 
 struct StringType {
-  char makew;                   // the type letter, upper case
-  std::string_view usage_key;   // how the usage text writes the letter
-  std::string_view description;
-  bool address_table;           // the shell relocates the code: append the table first
-  bool ti85_file;               // false for the bare form: header and code only
-  std::span<const HeaderByte> header;
+    char letter;                 // upper case
+    std::string_view usage_key;  // how the usage text writes the letter
+    std::string_view description;
+    bool address_table;  // the shell relocates the code: append the table first
+    bool ti85_file;      // false for the bare form: header and code only
+    std::span<const HeaderByte> header;
 };
 
 // Every type, in the order of the usage text.

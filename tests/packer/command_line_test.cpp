@@ -6,6 +6,7 @@
 
 #include "case_names.hpp"
 #include "command_line.hpp"
+#include "common/fatal_error.hpp"
 
 namespace {
 
@@ -21,12 +22,16 @@ class TypeLetter : public ::testing::TestWithParam<TypeCase> {};
 TEST_P(TypeLetter, ChoosesTheTypeFromTheFirstCharacter) {
   const TypeCase& c = GetParam();
   RunState state;
-  const bool valid = choose_type(state, c.argument);
   if (c.makew == '\0') {
-    EXPECT_FALSE(valid);
+    try {
+      choose_type(state, c.argument);
+      ADD_FAILURE() << "accepted as a type";
+    } catch (const toolchain::FatalError& error) {
+      EXPECT_EQ(error.message, "\nNo valid type!\a\n\n");
+    }
   } else {
-    ASSERT_TRUE(valid);
-    EXPECT_EQ(state.makew->makew, c.makew);
+    choose_type(state, c.argument);
+    EXPECT_EQ(state.makew, c.makew);
   }
 }
 
@@ -54,8 +59,8 @@ class TypeHValues : public ::testing::TestWithParam<HeaderValueCase> {};
 TEST_P(TypeHValues, ReadsTwoHexValuesAfterALowerCaseH) {
   const HeaderValueCase& c = GetParam();
   RunState state;
-  ASSERT_TRUE(choose_type(state, c.argument));
-  EXPECT_EQ(state.makew->makew, 'H');
+  choose_type(state, c.argument);
+  EXPECT_EQ(state.makew, 'H');
   EXPECT_EQ(state.h1, c.h1);
   EXPECT_EQ(state.h2, c.h2);
 }
@@ -88,7 +93,7 @@ TEST_P(FileNames, DeriveFromTheLastPathComponent) {
   const NameCase& c = GetParam();
   RunState state;
   derive_names(state, c.inputfile);
-  EXPECT_EQ(state.codefile, c.codefile);
+  EXPECT_EQ(state.codefile.path, c.codefile);
   EXPECT_EQ(state.stringname, c.stringname);
   EXPECT_EQ(state.filename, c.filename);
   EXPECT_EQ(state.lstname, c.lstname);

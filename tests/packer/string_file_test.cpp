@@ -1,7 +1,9 @@
 // The layout of the TI-85 string file: title length, checksum, length limits and the bare form.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "case_names.hpp"
@@ -10,8 +12,24 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using zelmor::build_string_file;
 using zelmor::find_string_type;
+using zelmor::fits_length_fields;
+
+// The file put_string_file writes for the type letter, without header values.
+Bytes string_file(char letter, std::string_view name, const Bytes& code) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) {
+    ADD_FAILURE() << "no temporary file";
+    return {};
+  }
+  zelmor::put_string_file(file, *find_string_type(letter), 0, 0, name, code);
+  EXPECT_EQ(std::ferror(file), 0);
+  std::rewind(file);
+  Bytes bytes;
+  for (int c; (c = std::fgetc(file)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
+  std::fclose(file);
+  return bytes;
+}
 
 struct TitleCase {
   Bytes code;
@@ -34,40 +52,38 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(StringFile, ChecksumWrapsAndAnEmptyNameHasNoBytes) {
-  const auto file = build_string_file(*find_string_type('0'), 0, 0, "", Bytes(300, 0xFF));
-  ASSERT_TRUE(file);
-  ASSERT_EQ(file->size(), 367u);  // 67 + n + S
-  const std::string signature(file->begin(), file->begin() + 10);
+  const Bytes file = string_file('0', "", Bytes(300, 0xFF));
+  ASSERT_EQ(file.size(), 367u);  // 67 + n + S
+  const std::string signature(file.begin(), file.begin() + 10);
   EXPECT_EQ(signature, "**TI85**\x1A\x0C");
-  EXPECT_EQ((*file)[10], 0x00);
-  const std::string comment(file->begin() + 11, file->begin() + 53);
+  EXPECT_EQ(file[10], 0x00);
+  const std::string comment(file.begin() + 11, file.begin() + 53);
   EXPECT_EQ(comment, "Tolvar Z80 code stored as a string     U16");
   // 310 = n + S + 10; 4; 302; string; n = 0; 302; 300.
-  const Bytes fields(file->begin() + 53, file->begin() + 65);
+  const Bytes fields(file.begin() + 53, file.begin() + 65);
   EXPECT_EQ(fields, (Bytes{0x36, 0x01, 0x04, 0x00, 0x2E, 0x01, 0x0C, 0x00, 0x2E, 0x01, 0x2C, 0x01}));
-  EXPECT_EQ(Bytes(file->begin() + 65, file->end() - 2), Bytes(300, 0xFF));
+  EXPECT_EQ(Bytes(file.begin() + 65, file.end() - 2), Bytes(300, 0xFF));
   // 4 + 0x2E+1 + 12 + 0 + 0x2E+1 + 0x2C+1 + 300 * 255 = 76655 = 0x12B6F
-  EXPECT_EQ(Bytes(file->end() - 2, file->end()), (Bytes{0x6F, 0x2B}));
+  EXPECT_EQ(Bytes(file.end() - 2, file.end()), (Bytes{0x6F, 0x2B}));
 }
 
 TEST(StringFile, RefusesStringsBeyondTheSixteenBitLengthField) {
   // Name P, type 0: n + S + 10 = c + 11 may reach 0xFFFF.
-  const auto fits = build_string_file(*find_string_type('0'), 0, 0, "P", Bytes(65524, 0x01));
-  ASSERT_TRUE(fits);
-  EXPECT_EQ((*fits)[53], 0xFF);
-  EXPECT_EQ((*fits)[54], 0xFF);
-  EXPECT_FALSE(build_string_file(*find_string_type('0'), 0, 0, "P", Bytes(65525, 0x01)));
+  EXPECT_TRUE(fits_length_fields(*find_string_type('0'), 1, 65524));
+  const Bytes fits = string_file('0', "P", Bytes(65524, 0x01));
+  ASSERT_EQ(fits.size(), 67u + 1u + 65524u);
+  EXPECT_EQ(fits[53], 0xFF);
+  EXPECT_EQ(fits[54], 0xFF);
+  EXPECT_FALSE(fits_length_fields(*find_string_type('0'), 1, 65525));
   // Name ABCDEFGH, type U: c + 3 + 8 + 10.
-  EXPECT_TRUE(build_string_file(*find_string_type('U'), 0, 0, "ABCDEFGH", Bytes(65514, 0x01)));
-  EXPECT_FALSE(build_string_file(*find_string_type('U'), 0, 0, "ABCDEFGH", Bytes(65515, 0x01)));
+  EXPECT_TRUE(fits_length_fields(*find_string_type('U'), 8, 65514));
+  EXPECT_FALSE(fits_length_fields(*find_string_type('U'), 8, 65515));
 }
 
 TEST(StringFile, BareFormIsAZeroByteAndTheCodeOfAnySize) {
-  EXPECT_EQ(build_string_file(*find_string_type('F'), 0, 0, "PROG", Bytes{0xC3, 0x01, 0x02}),
-            (Bytes{0x00, 0xC3, 0x01, 0x02}));
-  const auto large = build_string_file(*find_string_type('F'), 0, 0, "PROG", Bytes(70000, 0x01));
-  ASSERT_TRUE(large);
-  EXPECT_EQ(large->size(), 70001u);
+  EXPECT_EQ(string_file('F', "PROG", Bytes{0xC3, 0x01, 0x02}), (Bytes{0x00, 0xC3, 0x01, 0x02}));
+  EXPECT_TRUE(fits_length_fields(*find_string_type('F'), 4, 70000));
+  EXPECT_EQ(string_file('F', "PROG", Bytes(70000, 0x01)).size(), 70001u);
 }
 
 }  // namespace
