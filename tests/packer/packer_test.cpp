@@ -21,20 +21,6 @@ const std::string banner =
     "Thanks to Quillon for the idea to optimize the jump table!\n"
     "\n";
 
-const std::string usage =
-    "\n"
-    "Usage: ZELMOR inputfile [type]\n"
-    "\n"
-    "This'll generate a .85S file. Default type is Tolvar 1.5, other ones are:\n"
-    " 0 - generate plain .85S\n"
-    " 4 - save as Kelvo 4.0 file\n"
-    " l - make an Tolvar fake-library string\n"
-    " f - generate Tolvar function string\n"
-    " t - generate a string useable by notepad\n"
-    " c - generate CHIP8 string\n"
-    " hxx,xx - make a plain .85S with header $xx,$xx\n"
-    " u - Tolvar 1.5 string!\n";
-
 const std::string success = "Success.\n\n";
 
 std::string statistics(int code, int relative, int absolute, int total) {
@@ -91,7 +77,6 @@ void PackerTest::hand_over_produced_files() {
       ADD_FAILURE() << relative << " was written but not named for the TI file validator";
       continue;
     }
-    if (!expectation->second.ti85) continue;
     const fs::path kept = produced_dir / (stem + "." + std::to_string(++count) + ".85S");
     fs::copy_file(entry.path(), kept, fs::copy_options::overwrite_existing);
     std::ofstream(fs::path(kept).replace_extension(".expect"))
@@ -163,13 +148,7 @@ std::map<std::string, Bytes> PackerTest::snapshot() {
 }
 
 void PackerTest::expect_ti85_string(const fs::path& path, const std::string& name, std::size_t size) {
-  produced_[path.lexically_normal()] = {true, name, size};
+  produced_[path.lexically_normal()] = {name, size};
 }
-
-void PackerTest::expect_bare_file(const fs::path& path) {
-  produced_[path.lexically_normal()] = {false, "", 0};
-}
-
-void PackerTest::expect_input_file(const fs::path& path) { expect_bare_file(path); }
 
 }  // namespace zelmor_test

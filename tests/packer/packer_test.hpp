@@ -1,8 +1,8 @@
 // The fixture of the packer tests: each test runs in a fresh scratch directory,
 // packs with run_packer in process or with the zelmor executable, and names
-// each .85S file it leaves as a TI-85 string (with the variable name and size
-// it must have) or as the bare form of type F. At the end of the test every
-// TI-85 string goes to a directory that the TI file library validator reads.
+// each .85S file it leaves as a TI-85 string, with the variable name and size
+// it must have. At the end of the test every one goes to a directory that the
+// TI file library validator reads.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,13 +38,9 @@ class PackerTest : public ::testing::Test {
 
   // `size` is the variable's data length, the string's length + 2.
   void expect_ti85_string(const std::filesystem::path& path, const std::string& name, std::size_t size);
-  void expect_bare_file(const std::filesystem::path& path);
-  // A .85S file the test wrote itself as an input, which no validator reads.
-  void expect_input_file(const std::filesystem::path& path);
 
  private:
   struct Expectation {
-    bool ti85;
     std::string name;
     std::size_t size;
   };
@@ -57,7 +53,6 @@ class PackerTest : public ::testing::Test {
 
 // Console texts, written out here once.
 extern const std::string banner;
-extern const std::string usage;
 extern const std::string success;
 // The statistics of a shell type's run, for the given counts of entries and total size.
 std::string statistics(int code, int relative, int absolute, int total);
