@@ -4,16 +4,19 @@
 Usage: compare-builds.py REFERENCE_BUILD NEW_BUILD [--generated N] [--seed S] [--only tarnel|zelmor]
 
 Each build folder holds assembler/tarnel and packer/zelmor. The inputs are every case folder of
-tests/assembler/cases (with its arguments, standard input and generated files), the examples, every
-file of the fuzz corpora and N generated sources (default 300) that use every keyword, directive,
-operand form and diagnostic. For each input both builds run in scratch copies of the same folder;
-their exit status, standard output, standard error and every file they leave must be identical.
+tests/assembler/cases and tests/packer/cases (with its arguments, standard input and generated
+files), the examples, every file of the fuzz corpora, N generated sources (default 300) that use
+every keyword, directive, operand form and diagnostic, and N generated code files with listings
+for the packer, of every type and every kind of table entry. For each input both builds run in
+scratch copies of the same folder; their exit status, standard output, standard error and every
+file they leave must be identical.
 A change meant to keep behaviour is shown by this script finding no difference.
 """
 import argparse
 import os
 import pathlib
 import random
+import shlex
 import shutil
 import subprocess
 import sys
@@ -112,13 +115,49 @@ def generated_inputs(count, seed):
         yield f"generated-{index}", files, arguments, b""
 
 
+PACKER_NAMES = ["PROG.BIN", "PROG", "prog.bin", "PROG.Z8", "x.y.bin", ".ab", "ABCDEFGHIJ.BIN"]
+PACKER_TYPES = [None, "u", " ", "0", "4", "l", "L", "f", "F", "t", "tiny", "c", "h", "h8f,0", "hff,7E", "H8F,00", "x"]
+LABEL_NAMES = ["R_A", "R_LOOP", "R_", "R", "RST", "r_x", "LOOP"]
+
+
+def generated_packer_inputs(count, seed):
+    """(name, files, arguments, stdin) for code files of every type with label tables whose entries
+    take every form: near and far, out of order, on prefixes, past the end, not selected."""
+    rng = random.Random(seed)
+    for index in range(count):
+        name = rng.choice(PACKER_NAMES)
+        size = rng.choice([0, 3, rng.randrange(4, 600), rng.randrange(600, 5000), rng.randrange(65500, 65530)])
+        code = bytes(rng.choice([0x00, 0xC3, 0x21, 0xED, 0xDD, 0xFD, rng.randrange(256)]) for _ in range(size))
+        lines = ["0001   0000 C3 00 00   R_A: jp 0", "", " Value  Label"]
+        lines.append(rng.choice(["-" * 20, "-" * 20, "--", "ab-", "abc-"]))
+        value = 0
+        for _ in range(rng.randrange(0, 60)):
+            value = max(0, value + rng.choice([0, 1, 3, 4, 200, 254, 255, 256, 300, -5, 0x10000]))
+            number = rng.choice([f"{value:04X}", f"{value:x}", f"0x{value:X}"])
+            lines.append(f"{number} {rng.choice('LE*')} {rng.choice(LABEL_NAMES)}")
+        lines.append(rng.choice(["", "tasm: Number of errors = 0", "x"]))
+        stem = name[:name.rfind(".")] if "." in name else name
+        listing_name = rng.choice([stem + ".LST", stem + ".LST", stem.lower() + ".lst", "OTHER.LST"])
+        files = {name: code, listing_name: "\n".join(lines).encode()}
+        if rng.random() < 0.2:
+            files[stem + ".85S"] = b"an older output"
+        type_argument = rng.choice(PACKER_TYPES)
+        yield f"packer-generated-{index}", files, [name] + ([type_argument] if type_argument else []), b""
+
+
+def case_files(case, runner_files):
+    """The files a case folder gives its run: all but the expected ones and those its runner reads."""
+    files = {}
+    for path in case.rglob("*"):
+        relative = path.relative_to(case).as_posix()
+        if path.is_file() and not relative.startswith("expected.") and relative not in runner_files:
+            files[relative] = path.read_bytes()
+    return files
+
+
 def case_inputs():
     for case in sorted((ROOT / "tests/assembler/cases").iterdir()):
-        files = {}
-        for path in case.rglob("*"):
-            relative = path.relative_to(case).as_posix()
-            if path.is_file() and not relative.startswith("expected.") and relative not in ("args", "stdin"):
-                files[relative] = path.read_bytes()
+        files = case_files(case, ("args", "stdin"))
         arguments = (case / "args").read_text().split() if (case / "args").exists() else ["test"]
         stdin = (case / "stdin").read_bytes() if (case / "stdin").exists() else b""
         yield f"case-{case.name}", files, arguments, stdin
@@ -149,6 +188,9 @@ def packer_inputs():
     files = {path.name: path.read_bytes() for path in folder.iterdir() if path.is_file()}
     for type_argument in ["u", "0", "4", "l", "f", "t", "c", "h8f,0"]:
         yield f"packer-example-{type_argument}", files, ["HELLO.BIN", type_argument], b""
+    for case in sorted((ROOT / "tests/packer/cases").iterdir()):
+        arguments = shlex.split((case / "args").read_text()) if (case / "args").exists() else []
+        yield f"packer-case-{case.name}", case_files(case, ("args", "ti85-variable")), arguments, b""
 
 
 def run(program, folder, files, arguments, stdin):
@@ -178,7 +220,8 @@ def main():
     groups = [("assembler/tarnel", case_inputs()), ("assembler/tarnel", example_inputs()),
               ("assembler/tarnel", corpus_inputs()),
               ("assembler/tarnel", generated_inputs(options.generated, options.seed)),
-              ("packer/zelmor", packer_inputs())]
+              ("packer/zelmor", packer_inputs()),
+              ("packer/zelmor", generated_packer_inputs(options.generated, options.seed))]
     compared, differing = 0, []
     for program, inputs in groups:
         if options.only and not program.endswith(options.only):
