@@ -1,0 +1,31 @@
+// The command line of tarnel-dis: tarnel-dis [options] INPUT [OUTPUT].
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dialects.hpp"
+#include "forms.hpp"
+
+namespace tarnel::dis {
+
+struct CommandLine {
+    enum class Request { disassemble, help, version, usage_error };
+    Request request = Request::disassemble;
+    std::string error;           // for usage_error: what was wrong
+    std::optional<Form> form;    // none: tell by the file's first bytes
+    std::optional<Form> target;  // none: the input's form
+    std::optional<Dialect> dialect;
+    std::string input;         // "-" for the standard input
+    std::string output = "-";  // "-" for the standard output
+};
+
+// Reads the options (also as --form=VALUE), "--" and the one or two file names.
+CommandLine read_command_line(std::span<const std::string_view> arguments);
+
+std::string help_text();
+std::string version_text();
+
+}  // namespace tarnel::dis

@@ -1,0 +1,215 @@
+#include "source_writer.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "layout.hpp"
+#include "number_text.hpp"
+#include "version.hpp"
+#include "word_forms.hpp"
+
+namespace tarnel::dis {
+namespace {
+
+constexpr std::size_t keyword_column = 8;
+constexpr std::size_t operand_column = 16;
+constexpr std::size_t comment_column = 40;
+
+void pad(std::string& line, std::size_t column) { line.append(line.size() < column ? column - line.size() : 1, ' '); }
+
+void put_line(std::string& out, std::string_view label, std::string_view keyword, std::string_view operands = {},
+              std::string_view comment = {}) {
+    std::string line(label);
+    pad(line, keyword_column);
+    line += keyword;
+    if (!operands.empty()) {
+        pad(line, operand_column);
+        line += operands;
+    }
+    if (!comment.empty()) {
+        pad(line, comment_column);
+        line += "; ";
+        line += comment;
+    }
+    out += line;
+    out += '\n';
+}
+
+// L or D and the address's three hex digits.
+std::string label_name(LabelKind kind, std::uint32_t address) {
+    std::string name(1, static_cast<char>(kind));
+    return name.append(hex_text(address, 3), 1);
+}
+
+// Each byte as a sprite row: # for a set pixel, . for a clear one.
+std::string pixels(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        if (!text.empty()) text += ' ';
+        for (int bit = 7; bit >= 0; --bit) text += (byte >> bit & 1) != 0 ? '#' : '.';
+    }
+    return text;
+}
+
+// A file name fit for a comment line: control characters would end it or blank it out.
+std::string comment_safe(std::string_view name) {
+    std::string text(name);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text;
+}
+
+class Writer {
+public:
+    Writer(const LoadedProgram& program, const SourceRequest& request)
+        : program_(program), request_(request), layout_(lay_out(program.bytes)) {}
+
+    std::string run() {
+        std::vector<std::uint16_t> words;
+        for (const Statement& statement : layout_.statements)
+            if (statement.code && statement.size == 2) words.push_back(word_at(statement));
+        dialect_ = request_.dialect.value_or(choose_dialect(words));
+        write_header();
+        write_outside_names();
+        write_statements();
+        return std::move(out_);
+    }
+
+private:
+    std::uint16_t word_at(const Statement& statement) const {
+        const std::size_t offset = statement.address - load_address;
+        return static_cast<std::uint16_t>(program_.bytes[offset] << 8 | program_.bytes[offset + 1]);
+    }
+
+    std::span<const std::uint8_t> bytes_of(const Statement& statement) const {
+        return std::span(program_.bytes).subspan(statement.address - load_address, statement.size);
+    }
+
+    void write_header() {
+        const Form target = request_.target.value_or(program_.form);
+        const std::size_t size = program_.bytes.size();
+        out_ += "; " + comment_safe(request_.input_name) + ": " + std::string(form_row(program_.form).description) +
+                ", " + count_text(request_.file_size, "bytes") + "\n";
+        out_ += size == 0 ? std::string("; an empty program\n")
+                          : "; a program of " + count_text(size, "bytes") + ", " + hex_text(load_address, 3) + " to " +
+                                hex_text(static_cast<std::uint32_t>(load_address + size - 1), 3) + "\n";
+        if (!program_.note.empty()) out_ += "; note: " + program_.note + "\n";
+        out_ += std::string("; ") + name_and_version + " wrote this source; tarnel assembles it ";
+        if (target != program_.form)
+            out_ += "into the same program, in the target form below\n";
+        else
+            out_ += program_.note.empty() ? "back into that file\n" : "into the same program\n";
+        out_ += '\n';
+        const DialectRow& dialect = dialect_row(dialect_);
+        put_line(out_, "", "OPTION", dialect.option_word, "the dialect: " + std::string(dialect.title));
+        put_line(out_, "", "OPTION", form_row(target).option_word,
+                 "the target form: " + std::string(form_row(target).description));
+    }
+
+    void write_outside_names() {
+        if (layout_.outside.empty()) return;
+        out_ += '\n';
+        for (const auto& [address, kind] : layout_.outside)
+            put_line(out_, label_name(kind, address), "=", hex_text(address, 3), "outside the program");
+    }
+
+    void write_statements() {
+        bool aligned = true;
+        const Statement* previous = nullptr;
+        for (const Statement& statement : layout_.statements) {
+            const std::size_t offset = statement.address - load_address;
+            const std::optional<LabelKind> label = layout_.labels[offset];
+            if (previous == nullptr || label || previous->code != statement.code) out_ += '\n';
+            // Until here every statement had an even size, so word alignment moved nothing.
+            if (aligned && statement.size % 2 != 0) {
+                put_line(out_, "", "ALIGN", "OFF", "odd sizes and addresses from here on");
+                aligned = false;
+            }
+            write_statement(statement, label ? label_name(*label, statement.address) : std::string());
+            previous = &statement;
+        }
+    }
+
+    void write_statement(const Statement& statement, const std::string& label) {
+        const std::span<const std::uint8_t> bytes = bytes_of(statement);
+        if (!statement.code) {
+            std::string operands;
+            for (const std::uint8_t byte : bytes) operands += (operands.empty() ? "" : ", ") + hex_text(byte, 2);
+            put_line(out_, label, "DB", operands, pixels(bytes));
+        } else if (statement.size == 1) {
+            put_line(out_, label, "DB", hex_text(bytes[0], 2), "a lone last byte");
+        } else {
+            const std::uint16_t word = word_at(statement);
+            const WordForms forms = forms_of_word(word);
+            if (const std::optional<DecodedForm> form = form_under(forms, word, dialect_))
+                put_line(out_, label, form->keyword->name, operands_text(*form, word));
+            else
+                put_line(out_, label, "DW", hex_text(word, 4), why_no_form(forms, word));
+        }
+    }
+
+    // The form a word written as DW has in another dialect, if any.
+    std::string why_no_form(const WordForms& forms, std::uint16_t word) const {
+        for (const DialectRow& row : dialect_rows)
+            if (keeps_own_form(forms, word, row.dialect)) {
+                const DecodedForm form = form_under(forms, word, row.dialect).value();
+                const std::string operands = operands_text(form, word);
+                return std::string(form.keyword->name) + (operands.empty() ? "" : " ") + operands + " under OPTION " +
+                       std::string(row.option_word);
+            }
+        return "no tarnel form";
+    }
+
+    std::string operands_text(const DecodedForm& decoded, std::uint16_t word) const {
+        std::string text;
+        for (std::uint8_t i = 0; i < decoded.form->operand_count; ++i)
+            text += (i == 0 ? "" : ", ") + operand_text(decoded, decoded.form->operands[i], word);
+        return text;
+    }
+
+    std::string operand_text(const DecodedForm& decoded, Shape shape, std::uint16_t word) const {
+        const auto field = [&](Shape place) {
+            const std::uint16_t mask = shape_field(place);
+            return static_cast<unsigned>((word & mask) >> std::countr_zero(mask));
+        };
+        switch (shape) {
+            case Shape::vx:
+            case Shape::vy:
+                return std::string(register_keywords[static_cast<std::size_t>(Register::V0) + field(shape)].name);
+            case Shape::byte:
+                return hex_text(field(shape), 2);
+            case Shape::nibble:
+                return std::to_string(field(shape));
+            case Shape::address:
+                // SYS calls machine code, which is no part of the CHIP-8 program.
+                return decoded.keyword == keyword_named("SYS") ? hex_text(field(shape), 3) : address_text(field(shape));
+            default:
+                return std::string(register_keywords[static_cast<std::size_t>(shape_register(shape).value())].name);
+        }
+    }
+
+    std::string address_text(std::uint32_t address) const {
+        if (address < load_address || address - load_address >= program_.bytes.size())
+            return label_name(layout_.outside.at(static_cast<std::uint16_t>(address)), address);
+        const std::size_t offset = address - load_address;
+        if (layout_.labels[offset]) return label_name(*layout_.labels[offset], address);
+        return label_name(layout_.labels[offset - 1].value(), address - 1) + "+1";
+    }
+
+    const LoadedProgram& program_;
+    const SourceRequest& request_;
+    Layout layout_;
+    Dialect dialect_ = Dialect::chip8;
+    std::string out_;
+};
+
+}  // namespace
+
+std::string write_source(const LoadedProgram& program, const SourceRequest& request) {
+    return Writer(program, request).run();
+}
+
+}  // namespace tarnel::dis

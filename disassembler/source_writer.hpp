@@ -1,0 +1,25 @@
+// The tarnel source of a program: a header comment, the OPTION lines for the dialect and the
+// target form, then every statement from 0x200, with labels for the addresses the code refers to
+// and the pixels of each data byte in a comment.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "dialects.hpp"
+#include "forms.hpp"
+#include "program_reader.hpp"
+
+namespace tarnel::dis {
+
+struct SourceRequest {
+    std::string input_name;  // for the header comment
+    std::size_t file_size = 0;
+    std::optional<Form> target;      // the form the source asks tarnel for; default the input's
+    std::optional<Dialect> dialect;  // default: choose_dialect over the code's instruction words
+};
+
+std::string write_source(const LoadedProgram& program, const SourceRequest& request);
+
+}  // namespace tarnel::dis
