@@ -1,0 +1,84 @@
+// Code and data told apart by the flow from 0x200, and where the labels go: each case is a small
+// program and its statements, written as c (an instruction), b (a lone last byte reached as code)
+// or dN (a data line of N bytes), each after its label, then the names of addresses outside.
+#include "layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "number_text.hpp"
+#include "test_files.hpp"
+
+namespace tarnel::dis::testing {
+namespace {
+
+std::string label(LabelKind kind, std::uint16_t address) {
+    std::string name(1, static_cast<char>(kind));
+    return name.append(hex_text(address, 3), 1);
+}
+
+std::string describe(const Layout& layout) {
+    std::string text;
+    for (const Statement& statement : layout.statements) {
+        if (!text.empty()) text += ' ';
+        if (const auto kind = layout.labels[statement.address - 0x200]) text += label(*kind, statement.address) + ":";
+        if (statement.code)
+            text += statement.size == 2 ? "c" : "b";
+        else
+            text.append("d").append(std::to_string(statement.size));
+    }
+    for (const auto& [address, kind] : layout.outside) text += " =" + label(kind, address);
+    return text;
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+struct LayoutCase {
+    const char* name;
+    Bytes program;
+    std::string statements;
+};
+
+TEST(Layout, FollowsTheFlowFrom0x200) {
+    const LayoutCase cases[] = {
+        {"empty program", {}, ""},
+        {"a jump over data", {0x12, 0x04, 0xAB, 0xCD, 0x00, 0xE0}, "c d2 L204:c"},
+        {"a skip leads on both ways, even into a word no form encodes",
+         {0x30, 0x00, 0x12, 0x06, 0xFF, 0xFF, 0x00, 0xE0},
+         "c c c L206:c"},
+        {"a call returns to the next word; RET ends the way",
+         {0x22, 0x06, 0x12, 0x02, 0x11, 0x11, 0x00, 0xEE},
+         "c L202:c d2 L206:c"},
+        {"EXIT ends the way", {0x00, 0xFD, 0x00, 0xE0}, "c d2"},
+        {"a word no form encodes ends the way", {0x51, 0x21, 0x00, 0xE0}, "c d2"},
+        {"the way ends at the end of the program", {0x30, 0x00}, "c"},
+        {"a lone last byte reached as code", {0x00, 0xE0, 0x12}, "c b"},
+        {"LD I names data, or code the flow reaches, or an instruction's second byte",
+         {0xA2, 0x06, 0xA2, 0x01, 0x12, 0x04, 0xFF},
+         "L200:c c L204:c D206:d1"},
+        {"a jump to an instruction's second byte: the lower instruction is kept",
+         {0x12, 0x01, 0xE0, 0x00, 0xEE},
+         "L200:c d1 c"},
+        {"jump table: the base, then the entries while they are JPs",
+         {0x60, 0x02, 0xB2, 0x04, 0x12, 0x0A, 0x12, 0x0C, 0x00, 0x00, 0x00, 0xE0, 0x00, 0xEE},
+         "c c L204:c c d2 L20A:c L20C:c"},
+        {"data lines of eight bytes", Bytes{0x12, 0x14} + Bytes(18, 0x55) + Bytes{0x00, 0xEE}, "c d8 d8 d2 L214:c"},
+        {"data cut at an LD I target, a byte a line from there",
+         Bytes{0xA2, 0x0A, 0x12, 0x10} + Bytes(12, 0x55) + Bytes{0x00, 0xEE}, "c c d6 D20A:d1 d1 d1 d1 d1 d1 L210:c"},
+        {"sprite rows for 32 bytes, then lines of eight", Bytes{0xA2, 0x04, 0x00, 0xEE} + Bytes(40, 0x55),
+         "c c D204:" + repeated("d1 ", 32) + "d8"},
+        {"addresses outside the program", {0x23, 0x00, 0xA1, 0xFE, 0xA3, 0x00, 0x00, 0xEE}, "c c c c =D1FE =L300"},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe(lay_out(c.program)), c.statements);
+    }
+}
+
+}  // namespace
+}  // namespace tarnel::dis::testing

@@ -1,0 +1,106 @@
+#include "round_trip.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "driver/run.hpp"
+#include "number_text.hpp"
+
+namespace tarnel::dis::testing {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string read_all(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+    return text;
+}
+
+}  // namespace
+
+bool Assembly::clean() const { return status == 0 && console.ends_with("Total number of warnings: 0\n"); }
+
+InProcessTarnel::InProcessTarnel() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarnel-dis-round-trip-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder_ = pattern;
+    target_ = folder_ + "/TARGET";
+}
+
+InProcessTarnel::~InProcessTarnel() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+Assembly InProcessTarnel::assemble(std::string_view source) {
+    std::filesystem::remove(target_);
+    std::string text(source);
+    OwnedFile input(fmemopen(text.data(), text.size(), "r"));
+    OwnedFile console(std::tmpfile());
+    OwnedFile listing(std::fopen("/dev/null", "w"));
+    if (!input || !console || !listing) std::abort();
+    const std::string_view arguments[] = {target_, "-", "-"};
+    Assembly assembly;
+    assembly.status = tarnel::run_assembler(arguments, tarnel::Streams{console.get(), input.get(), listing.get()});
+    assembly.console = read_all(console.get());
+    std::ifstream target(target_, std::ios::binary);
+    assembly.target.assign(std::istreambuf_iterator<char>(target), std::istreambuf_iterator<char>());
+    return assembly;
+}
+
+std::vector<std::uint8_t> InProcessTarnel::program_file(std::span<const std::uint8_t> program, Form form) {
+    std::string source = "        OPTION  " + std::string(form_row(form).option_word) + "\n        ALIGN   OFF\n";
+    for (std::size_t at = 0; at < program.size(); at += 32) {
+        source += "        DB      ";
+        for (std::size_t i = at; i < program.size() && i < at + 32; ++i) {
+            if (i > at) source += ',';
+            source += hex_text(program[i], 2);
+        }
+        source += '\n';
+    }
+    const Assembly assembly = assemble(source);
+    if (!assembly.clean()) std::abort();
+    return assembly.target;
+}
+
+std::string round_trip_failure(std::span<const std::uint8_t> file, const LoadedProgram& loaded, Form target,
+                               std::string_view source, InProcessTarnel& tarnel) {
+    const Assembly assembly = tarnel.assemble(source);
+    if (!assembly.clean()) return "tarnel did not assemble the source cleanly:\n" + assembly.console;
+    if (target == loaded.form && loaded.note.empty()) {
+        if (std::equal(file.begin(), file.end(), assembly.target.begin(), assembly.target.end())) return {};
+        return "tarnel wrote another file:\n" + hex_dump(assembly.target);
+    }
+    // tarnel writes an empty program as an empty file in the raw and hex forms, which is no input.
+    if (assembly.target.empty()) return loaded.bytes.empty() ? std::string() : "tarnel wrote an empty file";
+    try {
+        const LoadedProgram again = read_program(assembly.target, target);
+        if (again.bytes != loaded.bytes) return "tarnel wrote another program:\n" + hex_dump(again.bytes);
+        if (!again.note.empty()) return "tarnel's file comes with a note: " + again.note;
+    } catch (const InputError& error) {
+        return std::string("tarnel's file does not read back: ") + error.what();
+    }
+    return {};
+}
+
+std::string hex_dump(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (std::size_t at = 0; at < bytes.size(); at += 16) {
+        text.append(hex_text(static_cast<std::uint32_t>(at), 4), 1) += ':';
+        for (std::size_t i = at; i < bytes.size() && i < at + 16; ++i) (text += ' ').append(hex_text(bytes[i], 2), 1);
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace tarnel::dis::testing

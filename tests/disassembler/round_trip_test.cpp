@@ -1,0 +1,163 @@
+// The round trip as a property: for random programs of lengths from 0 to 3,583 bytes (random
+// bytes, and random words of the forms of each dialect), in each input form, with the dialect
+// chosen or forced and now and then another target form, the source tarnel-dis writes assembles
+// without a warning back into the same file (or, for another target, the same program). A failure
+// prints the smallest program that still shows it.
+//
+// TARNEL_DIS_ROUND_TRIPS sets the number of programs (the build sets a bounded default) and
+// TARNEL_DIS_ROUND_TRIP_SEED the seed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "program_reader.hpp"
+#include "round_trip.hpp"
+#include "source_writer.hpp"
+#include "test_files.hpp"
+
+namespace tarnel::dis::testing {
+namespace {
+
+struct Trip {
+    Bytes program;
+    Form form = Form::binary;
+    std::optional<Dialect> dialect;
+    std::optional<Form> target;
+};
+
+std::string describe(const Trip& trip) {
+    std::string text = std::string("form ") + std::string(form_row(trip.form).name);
+    if (trip.dialect) text += ", --dialect " + std::string(dialect_row(*trip.dialect).name);
+    if (trip.target) text += ", --target " + std::string(form_row(*trip.target).name);
+    return text + ", a program of " + std::to_string(trip.program.size()) + " bytes:\n" + hex_dump(trip.program);
+}
+
+// What went wrong with this trip, or nothing.
+std::string failure_of(const Trip& trip, InProcessTarnel& tarnel) {
+    const Bytes file = trip.form == Form::binary ? trip.program : tarnel.program_file(trip.program, trip.form);
+    LoadedProgram loaded;
+    try {
+        loaded = read_program(file);
+    } catch (const InputError& error) {
+        // An empty file is refused by design; that is the raw and hex forms of an empty program.
+        if (file.empty()) return {};
+        return std::string("tarnel-dis refused the file: ") + error.what();
+    }
+    if (!loaded.note.empty()) return "tarnel's own file came with a note: " + loaded.note;
+    const std::string source = write_source(loaded, {"image", file.size(), trip.target, trip.dialect});
+    const std::string failure = round_trip_failure(file, loaded, trip.target.value_or(loaded.form), source, tarnel);
+    return failure.empty() ? failure : failure + "\nthe source:\n" + source;
+}
+
+// The smallest program found, by cutting pieces out and clearing bytes, that still fails.
+Trip shrink(Trip trip, InProcessTarnel& tarnel) {
+    for (bool smaller = true; smaller;) {
+        smaller = false;
+        for (std::size_t piece = std::max<std::size_t>(trip.program.size() / 2, 1); piece > 0; piece /= 2)
+            for (std::size_t at = 0; at + piece <= trip.program.size();) {
+                Trip candidate = trip;
+                candidate.program.erase(candidate.program.begin() + static_cast<std::ptrdiff_t>(at),
+                                        candidate.program.begin() + static_cast<std::ptrdiff_t>(at + piece));
+                if (failure_of(candidate, tarnel).empty()) {
+                    at += piece;
+                } else {
+                    trip = std::move(candidate);
+                    smaller = true;
+                }
+            }
+        for (std::size_t at = 0; at < trip.program.size(); ++at) {
+            if (trip.program[at] == 0) continue;
+            Trip candidate = trip;
+            candidate.program[at] = 0;
+            if (!failure_of(candidate, tarnel).empty()) trip = std::move(candidate);
+        }
+    }
+    return trip;
+}
+
+class Generator {
+public:
+    explicit Generator(std::uint64_t seed) : random_(seed) {}
+
+    std::size_t below(std::size_t limit) { return std::uniform_int_distribution<std::size_t>(0, limit - 1)(random_); }
+
+    Bytes random_bytes(std::size_t length) {
+        Bytes bytes(length);
+        for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(below(256));
+        return bytes;
+    }
+
+    // Words of the forms the dialect takes, with random fields; addresses mostly inside the
+    // program, so that labels are many.
+    Bytes random_instructions(std::size_t length, Dialect dialect) {
+        std::vector<const InstructionForm*> forms;
+        for (const KeywordRow& row : statement_keywords)
+            for (const InstructionForm& form : row.forms)
+                if (!form.dialect || (dialect_row(dialect).options_on & option_bit(*form.dialect)) != 0)
+                    forms.push_back(&form);
+        Bytes bytes;
+        while (bytes.size() + 2 <= length) {
+            const InstructionForm& form = *forms[below(forms.size())];
+            auto word = static_cast<std::uint16_t>(form.word | (below(0x10000) & form_fields(form)));
+            if (has_shape(form, Shape::vx))
+                word = static_cast<std::uint16_t>((word & ~0x0F00) | below(form.highest_x + 1u) << 8);
+            if (has_shape(form, Shape::address) && below(4) != 0)
+                word = static_cast<std::uint16_t>((word & 0xF000) | (load_address + below(length)));
+            bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+            bytes.push_back(static_cast<std::uint8_t>(word));
+        }
+        if (bytes.size() < length) bytes.push_back(static_cast<std::uint8_t>(below(256)));
+        return bytes;
+    }
+
+private:
+    std::mt19937_64 random_;
+};
+
+std::uint64_t setting(const char* name, std::uint64_t fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+TEST(RoundTrip, RandomProgramsInEveryFormComeBackByteForByte) {
+    const std::uint64_t trips = setting("TARNEL_DIS_ROUND_TRIPS", TARNEL_DIS_ROUND_TRIPS);
+    const std::uint64_t seed = setting("TARNEL_DIS_ROUND_TRIP_SEED", 13);
+    // Each of these first, in each form and kind of program; then random lengths.
+    constexpr std::size_t edge_lengths[] = {0, largest_program, 1, largest_program - 1, 2, 3};
+    constexpr std::size_t kinds = 1 + std::size(dialect_rows);  // random bytes, or one dialect's words
+    constexpr std::size_t forms = std::size(form_rows);
+
+    Generator generate(seed);
+    InProcessTarnel tarnel;
+    std::set<std::size_t> lengths;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::uint64_t i = 0; i < trips; ++i) {
+        const std::size_t kind = i / forms % kinds;
+        const std::size_t edge = i / (forms * kinds);
+        const std::size_t length =
+            edge < std::size(edge_lengths) ? edge_lengths[edge] : generate.below(largest_program + 1);
+        Trip trip;
+        trip.form = form_rows[i % forms].form;
+        trip.program = kind == 0 ? generate.random_bytes(length)
+                                 : generate.random_instructions(length, dialect_rows[kind - 1].dialect);
+        if (generate.below(4) == 0) trip.dialect = dialect_rows[generate.below(std::size(dialect_rows))].dialect;
+        if (generate.below(8) == 0) trip.target = form_rows[generate.below(forms)].form;
+        lengths.insert(length);
+        if (const std::string failure = failure_of(trip, tarnel); !failure.empty()) {
+            const Trip smallest = shrink(trip, tarnel);
+            FAIL() << "seed " << seed << ", trip " << i << ": " << describe(trip)
+                   << "\nthe smallest program that fails: " << describe(smallest) << failure_of(smallest, tarnel);
+        }
+    }
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    std::printf("%llu round trips (seed %llu), %zu lengths, in %.1f s\n", static_cast<unsigned long long>(trips),
+                static_cast<unsigned long long>(seed), lengths.size(), seconds.count());
+}
+
+}  // namespace
+}  // namespace tarnel::dis::testing

@@ -1,0 +1,44 @@
+// Words read back through the instruction table, and the dialect chosen for a program's words.
+#include "word_forms.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tarnel::dis::testing {
+namespace {
+
+TEST(WordForms, EveryWordsFormsFitWhereTheyAreKept) {
+    for (unsigned word = 0; word <= 0xFFFF; ++word) {
+        const WordForms forms = forms_of_word(static_cast<std::uint16_t>(word));
+        ASSERT_LE(forms.count, forms.forms.size()) << std::hex << word;
+        ASSERT_EQ(forms.own > 0, forms.count > 0) << std::hex << word;
+    }
+}
+
+struct DialectCase {
+    std::vector<std::uint16_t> words;
+    Dialect chosen;
+};
+
+TEST(WordForms, ChoosesTheFirstDialectUnderWhichTheWordsKeepTheirForms) {
+    const DialectCase cases[] = {
+        {{}, Dialect::chip8},
+        {{0x00E0, 0x6012}, Dialect::chip8},
+        {{0x0123}, Dialect::chip8},            // SYS
+        {{0xF229}, Dialect::chip8},            // LD F, V2: CHIP-8 takes the CHIP-48 forms too
+        {{0x00FF}, Dialect::schip10},          // HIGH, not SYS #0FF
+        {{0xD120}, Dialect::schip10},          // DRW with a height of 0
+        {{0xF230}, Dialect::schip10},          // LD HF, V2
+        {{0x00FB, 0xF229}, Dialect::schip11},  // SCR, and LD LF, V2 for F229
+        {{0xF875, 0x5121}, Dialect::chip8},    // no form at all: they count under none
+        {{0x0123, 0x00FF}, Dialect::chip8},    // one miss under each but CHIP-48: the first of those
+        {{0x0123, 0x00FF, 0x00FE}, Dialect::schip10},
+    };
+    for (const DialectCase& c : cases) {
+        EXPECT_EQ(choose_dialect(c.words), c.chosen) << ::testing::PrintToString(c.words);
+    }
+}
+
+}  // namespace
+}  // namespace tarnel::dis::testing
