@@ -5,11 +5,12 @@
 #include <utility>
 
 #include "base/messages.hpp"
+#include "common/fatal_error.hpp"
 
 namespace tarnel {
 
-struct FatalError {
-    std::string message;
+// The assembler's fatal error: the message, and what its report shows besides.
+struct FatalError : toolchain::FatalError {
     // The file an error about a file concerns, and the system's reason (0: none).
     std::string file_name{};
     int reason = 0;
@@ -18,12 +19,14 @@ struct FatalError {
     bool drops_listing = false;  // the listing turned out to be an input: it must not replace it
 };
 
-[[noreturn]] inline void fatal_error(std::string message) { throw FatalError{std::move(message)}; }
+[[noreturn]] inline void fatal_error(std::string message) { throw FatalError{{std::move(message)}}; }
 
 [[noreturn]] inline void fatal_file_error(const char* message, std::string file_name, int reason = 0) {
-    throw FatalError{message, std::move(file_name), reason, true};
+    throw FatalError{{message}, std::move(file_name), reason, true};
 }
 
-[[noreturn]] inline void usage_error(std::string message) { throw FatalError{std::move(message), {}, 0, false, true}; }
+[[noreturn]] inline void usage_error(std::string message) {
+    throw FatalError{{std::move(message)}, {}, 0, false, true};
+}
 
 }  // namespace tarnel
