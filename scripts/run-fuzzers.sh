@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs both fuzzers side by side for a bounded time on scratch copies of their seed corpora,
+# Runs the fuzzers side by side for a bounded time on scratch copies of their seed corpora,
 # so the repository is not changed. Any crash, leak or hang fails: the fuzzer's report and the
 # input that caused it (as a hex dump) are printed, and the input is kept under the scratch
 # folder printed at the start.
@@ -13,8 +13,9 @@ build=$(realpath "${2:-build/fuzz}")
 scratch=$(mktemp -d /tmp/fuzz-run-XXXXXX)
 echo "Fuzzing for ${seconds} s each in ${scratch}"
 
+fuzzers=(assembler packer disassembler)
 pids=()
-for fuzzer in assembler packer; do
+for fuzzer in "${fuzzers[@]}"; do
   mkdir -p "$scratch/$fuzzer/corpus" "$scratch/$fuzzer/artifacts"
   cp fuzz/corpus/$fuzzer/* "$scratch/$fuzzer/corpus/"
   "$build/fuzz/${fuzzer}_fuzzer" "$scratch/$fuzzer/corpus" \
@@ -24,8 +25,8 @@ for fuzzer in assembler packer; do
 done
 
 failed=0
-for index in 0 1; do
-  fuzzer=$([ $index = 0 ] && echo assembler || echo packer)
+for index in "${!fuzzers[@]}"; do
+  fuzzer=${fuzzers[$index]}
   if wait "${pids[$index]}"; then
     seeds=$(ls fuzz/corpus/$fuzzer | wc -l)
     corpus=$(ls "$scratch/$fuzzer/corpus" | wc -l)
