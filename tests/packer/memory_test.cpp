@@ -1,7 +1,7 @@
 // A whole run in which one allocation fails, for every allocation the run makes
 // in turn: each such run ends with "Not enough memory" and status 1, the code
 // file as it was, and the output either as it was or complete. The program's
-// operator new is replaced here, so these tests have an executable of their own.
+// operator new is replaced, so these tests have an executable of their own.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,28 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "allocation_failures.hpp"
 #include "packer_test.hpp"
 #include "run.hpp"
-
-namespace {
-
-// While armed, allocation number `failing` (counted from 1) throws.
-bool armed = false;
-std::size_t allocations = 0;
-std::size_t failing = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (armed && ++allocations == failing) throw std::bad_alloc();
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace zelmor_test {
 namespace {
@@ -47,12 +28,10 @@ Outcome pack_failing_at(std::size_t failing_allocation, bool& reached) {
   const std::vector<std::string_view> args{"PROG.BIN"};
   std::FILE* console = std::tmpfile();
   if (console == nullptr) return {-1, ""};
-  allocations = 0;
-  failing = failing_allocation;
-  armed = true;
+  test_support::fail_allocations(failing_allocation, true);
   const int status = zelmor::run_packer(args, console);
-  armed = false;
-  reached = allocations >= failing_allocation;
+  test_support::stop_failing_allocations();
+  reached = test_support::allocations_counted() >= failing_allocation;
   std::string text;
   std::rewind(console);
   for (int c; (c = std::fgetc(console)) != EOF;) text.push_back(static_cast<char>(c));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,35 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "allocation_failures.hpp"
 #include "driver/run.hpp"
 #include "test_support.hpp"
-
-namespace {
-
-// Every allocation after the first allocation_budget ones fails, as under a memory limit; a
-// negative budget is no limit.
-long allocation_budget = -1;
-long allocations_made = 0;
-
-void* allocate(std::size_t size) {
-    if (allocation_budget >= 0 && allocations_made >= allocation_budget) return nullptr;
-    ++allocations_made;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* memory = allocate(size)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace tarnel {
 namespace {
@@ -70,18 +45,18 @@ TEST(RunFailures, EveryFailedAllocationIsTheFatalErrorAndLeavesNoTarget) {
 
     // A run without a limit, to learn how many allocations a whole run makes.
     testing::Captured free_run;
-    allocations_made = 0;
+    test_support::fail_allocations(SIZE_MAX, false);
     ASSERT_EQ(run_assembler(arguments, Streams{free_run.console.get(), nullptr, nullptr}), 0);
-    const long whole_run = allocations_made;
+    test_support::stop_failing_allocations();
+    const long whole_run = static_cast<long>(test_support::allocations_counted());
     std::filesystem::remove(target);
     std::filesystem::remove(scratch.file("game.lst"));
 
     for (long budget = 0; budget < whole_run; budget += 1 + whole_run / 60) {
         testing::Captured limited;
-        allocations_made = 0;
-        allocation_budget = budget;
+        test_support::fail_allocations(static_cast<std::size_t>(budget) + 1, false);  // after the first budget
         const int status = run_assembler(arguments, Streams{limited.console.get(), nullptr, nullptr});
-        allocation_budget = -1;
+        test_support::stop_failing_allocations();
 
         EXPECT_EQ(status, 1) << budget;
         const std::string fatal = "\a" + dashes + "\nFatal error: Unable to allocate more memory\n";
