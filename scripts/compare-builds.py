@@ -2,12 +2,14 @@
 """Runs two builds of the tool chain on the same inputs and compares every output byte.
 
 Usage: compare-builds.py REFERENCE_BUILD NEW_BUILD [--generated N] [--seed S] [--only tarnel|zelmor]
+                         [--benchmark]
 
 Each build folder holds assembler/tarnel and packer/zelmor. The inputs are every case folder of
 tests/assembler/cases and tests/packer/cases (with its arguments, standard input and generated
 files), the examples, every file of the fuzz corpora, N generated sources (default 300) that use
 every keyword, directive, operand form and diagnostic, and N generated code files with listings
-for the packer, of every type and every kind of table entry. For each input both builds run in
+for the packer, of every type and every kind of table entry; with --benchmark also the large
+inputs of bench/bench.py. For each input both builds run in
 scratch copies of the same folder; their exit status, standard output, standard error and every
 file they leave must be identical.
 A change meant to keep behaviour is shown by this script finding no difference.
@@ -193,6 +195,23 @@ def packer_inputs():
         yield f"packer-case-{case.name}", case_files(case, ("args", "ti85-variable")), arguments, b""
 
 
+def benchmark_inputs():
+    """The assembler inputs of bench/bench.py: a long program, 10 MB of data, labels, references, chains."""
+    import importlib.util
+    spec = importlib.util.spec_from_file_location("bench", ROOT / "bench/bench.py")
+    bench = importlib.util.module_from_spec(spec)
+    sys.modules["bench"] = bench
+    spec.loader.exec_module(bench)
+    with tempfile.TemporaryDirectory() as folder:
+        folder = pathlib.Path(folder)
+        made = [bench.make_program(folder), bench.make_bulk(folder), bench.make_labels(folder, 100000),
+                bench.make_labels(folder, 100000, True), bench.make_references(folder, 100000),
+                bench.make_chain(folder, 50000)]
+        for paths in made:
+            source = paths[0]
+            yield f"benchmark-{source.stem}", {source.name: source.read_bytes()}, [source.stem], b""
+
+
 def run(program, folder, files, arguments, stdin):
     for name, data in files.items():
         (folder / name).parent.mkdir(parents=True, exist_ok=True)
@@ -214,12 +233,14 @@ def main():
     parser.add_argument("--generated", type=int, default=300)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--only", choices=["tarnel", "zelmor"])
+    parser.add_argument("--benchmark", action="store_true")
     options = parser.parse_args()
     builds = [pathlib.Path(options.reference).resolve(), pathlib.Path(options.new).resolve()]
 
     groups = [("assembler/tarnel", case_inputs()), ("assembler/tarnel", example_inputs()),
               ("assembler/tarnel", corpus_inputs()),
               ("assembler/tarnel", generated_inputs(options.generated, options.seed)),
+              ("assembler/tarnel", benchmark_inputs() if options.benchmark else iter(())),
               ("packer/zelmor", packer_inputs()),
               ("packer/zelmor", generated_packer_inputs(options.generated, options.seed))]
     compared, differing = 0, []
