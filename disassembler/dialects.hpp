@@ -15,6 +15,18 @@ enum class Dialect : std::uint8_t { chip8, chip48, schip10, schip11 };
 
 constexpr unsigned option_bit(Option option) { return 1u << static_cast<unsigned>(option); }
 
+// The dialect options that the OPTION word leaves on, as the assembler's table of OPTION words says.
+constexpr unsigned options_on(std::string_view option_word) {
+    unsigned on = 0;
+    for (const OptionWord& row : option_words)
+        if (row.word == option_word)
+            for (std::size_t i = 0; i < std::size(option_word_slots); ++i) {
+                const Option slot = option_word_slots[i];
+                if (row.values[i] == -1 && slot >= Option::CHIP8 && slot <= Option::SCHIP11) on |= option_bit(slot);
+            }
+    return on;
+}
+
 struct DialectRow {
     Dialect dialect;
     std::string_view name;         // on the command line
@@ -25,11 +37,10 @@ struct DialectRow {
 
 // In the order in which the first dialect that suits a program is looked for.
 inline constexpr DialectRow dialect_rows[] = {
-    {Dialect::chip8, "chip8", "CHIP8", "CHIP-8", option_bit(Option::CHIP8) | option_bit(Option::CHIP48)},
-    {Dialect::chip48, "chip48", "CHIP48", "CHIP-48", option_bit(Option::CHIP48)},
-    {Dialect::schip10, "schip10", "SCHIP10", "Super Chip-48 V1.0", option_bit(Option::SCHIP10)},
-    {Dialect::schip11, "schip11", "SCHIP11", "Super Chip-48 V1.1",
-     option_bit(Option::SCHIP10) | option_bit(Option::SCHIP11)},
+    {Dialect::chip8, "chip8", "CHIP8", "CHIP-8", options_on("CHIP8")},
+    {Dialect::chip48, "chip48", "CHIP48", "CHIP-48", options_on("CHIP48")},
+    {Dialect::schip10, "schip10", "SCHIP10", "Super Chip-48 V1.0", options_on("SCHIP10")},
+    {Dialect::schip11, "schip11", "SCHIP11", "Super Chip-48 V1.1", options_on("SCHIP11")},
 };
 
 constexpr const DialectRow& dialect_row(Dialect dialect) { return dialect_rows[static_cast<std::size_t>(dialect)]; }

@@ -212,23 +212,6 @@ constexpr bool is_condition(PassOneAction action) {
            action == PassOneAction::else_condition || action == PassOneAction::end_condition;
 }
 
-// Option words: -1 or 0 to store, keep to leave the option as it is.
-constexpr std::int8_t keep = 1;
-struct OptionWord {
-    const char* word;
-    std::int8_t chip8, chip48, schip10, schip11, hphead, hpasc;
-};
-constexpr OptionWord option_words[] = {
-    {"CHIP8", -1, -1, 0, 0, 0, 0},
-    {"CHIP48", 0, -1, 0, 0, -1, keep},
-    {"SCHIP10", 0, 0, -1, 0, -1, keep},
-    {"SCHIP11", 0, 0, -1, -1, -1, keep},
-    {"HPBIN", keep, keep, keep, keep, -1, 0},
-    {"HPASC", keep, keep, keep, keep, -1, -1},
-    {"BINARY", keep, keep, keep, keep, 0, 0},
-    {"STRING", keep, keep, keep, keep, 0, -1},
-};
-
 }  // namespace
 
 void act_in_pass_one(PassOne& pass, std::uint16_t keyword, std::uint32_t count, const Operand* operands,
@@ -250,11 +233,8 @@ bool set_switch(OptionSymbols& options, std::string_view word, Option yes_option
 bool select_option(OptionSymbols& options, std::string_view word) {
     for (const OptionWord& row : option_words) {
         if (word != row.word) continue;
-        const std::pair<Option, std::int8_t> settings[] = {
-            {Option::CHIP8, row.chip8},   {Option::CHIP48, row.chip48}, {Option::SCHIP10, row.schip10},
-            {Option::SCHIP11, row.schip11}, {Option::HPHEAD, row.hphead}, {Option::HPASC, row.hpasc}};
-        for (const auto& [slot, value] : settings)
-            if (value != keep) options.set(slot, value);
+        for (std::size_t i = 0; i < std::size(option_word_slots); ++i)
+            if (row.values[i] != OptionWord::keep) options.set(option_word_slots[i], row.values[i]);
         return true;
     }
     return false;

@@ -157,6 +157,25 @@ inline constexpr RegisterRow register_keywords[] = {
     {"VE", Register::VE},      {"VF", Register::VF}, {"[I]", Register::I_INDIRECT},
 };
 
+// The words of OPTION and what each does to the dialect and target-form options: -1 or 0 to
+// store, keep to leave the option as it is.
+inline constexpr Option option_word_slots[] = {Option::CHIP8,   Option::CHIP48, Option::SCHIP10,
+                                               Option::SCHIP11, Option::HPHEAD, Option::HPASC};
+struct OptionWord {
+    static constexpr std::int8_t keep = 1;
+    std::string_view word;
+    std::array<std::int8_t, std::size(option_word_slots)> values;
+};
+namespace option_values {
+inline constexpr std::int8_t K = OptionWord::keep;
+inline constexpr OptionWord rows[] = {
+    {"CHIP8", {-1, -1, 0, 0, 0, 0}},   {"CHIP48", {0, -1, 0, 0, -1, K}},  {"SCHIP10", {0, 0, -1, 0, -1, K}},
+    {"SCHIP11", {0, 0, -1, -1, -1, K}}, {"HPBIN", {K, K, K, K, -1, 0}},   {"HPASC", {K, K, K, K, -1, -1}},
+    {"BINARY", {K, K, K, K, 0, 0}},     {"STRING", {K, K, K, K, 0, -1}},
+};
+}  // namespace option_values
+inline constexpr auto& option_words = option_values::rows;
+
 // The row of a statement keyword, found while compiling.
 consteval std::uint16_t keyword_row(std::string_view name) {
     for (std::uint16_t row = 0; row < std::size(statement_keywords); ++row)
