@@ -1,10 +1,10 @@
 #include "common/file_identity.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <climits>
 #include <cstdlib>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace toolchain {
 namespace {

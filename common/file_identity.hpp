@@ -2,10 +2,10 @@
 // name resolves to when the file does not exist yet.
 #pragma once
 
+#include <sys/types.h>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace toolchain {
 

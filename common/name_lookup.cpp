@@ -1,12 +1,12 @@
 #include "common/name_lookup.hpp"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <memory>
 #include <new>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace toolchain {
 namespace {

@@ -1,10 +1,10 @@
 #include "common/replacing_output.hpp"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "common/file_identity.hpp"

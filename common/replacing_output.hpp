@@ -37,7 +37,7 @@ public:
 
 private:
     std::FILE* stream_ = nullptr;
-    std::string final_path_;      // where commit() moves the temporary file; empty when direct
+    std::string final_path_;  // where commit() moves the temporary file; empty when direct
     std::string temporary_path_;
     int cleanup_slot_ = -1;
     int error_ = 0;

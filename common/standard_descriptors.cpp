@@ -1,8 +1,8 @@
 #include "common/standard_descriptors.hpp"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace toolchain {
 

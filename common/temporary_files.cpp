@@ -1,11 +1,11 @@
 #include "common/temporary_files.hpp"
 
+#include <unistd.h>
 #include <array>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace toolchain {
 namespace {

@@ -71,25 +71,18 @@ private:
         const std::uint32_t target = word & shape_field(Shape::address);
         switch (step_of(word)) {
             case Step::next:
-            case Step::load_index:
-                pending_.push_back(address + 2);
-                break;
+            case Step::load_index: pending_.push_back(address + 2); break;
             case Step::skip:
                 pending_.push_back(address + 2);
                 pending_.push_back(address + 4);
                 break;
-            case Step::jump:
-                pending_.push_back(target);
-                break;
+            case Step::jump: pending_.push_back(target); break;
             case Step::call:
                 pending_.push_back(target);
                 pending_.push_back(address + 2);
                 break;
-            case Step::table:
-                follow_table(target);
-                break;
-            case Step::stop:
-                break;
+            case Step::table: follow_table(target); break;
+            case Step::stop: break;
         }
     }
 

@@ -192,14 +192,10 @@ Form detect_form(std::span<const std::uint8_t> file) {
 LoadedProgram read_program(std::span<const std::uint8_t> file, std::optional<Form> form) {
     if (file.empty()) throw InputError("the file is empty: there is no program in it");
     switch (form.value_or(detect_form(file))) {
-        case Form::hp48:
-            return read_object(file);
-        case Form::ascii:
-            return read_transfer(file);
-        case Form::hex:
-            return read_hex(file);
-        case Form::binary:
-            break;
+        case Form::hp48: return read_object(file);
+        case Form::ascii: return read_transfer(file);
+        case Form::hex: return read_hex(file);
+        case Form::binary: break;
     }
     check_program_size(file.size());
     return LoadedProgram{Form::binary, {file.begin(), file.end()}, {}};

@@ -104,17 +104,14 @@ int run_disassembler(std::span<const std::string_view> arguments, Streams stream
     try {
         const CommandLine line = read_command_line(arguments);
         switch (line.request) {
-            case CommandLine::Request::help:
-                return show(help_text(), streams.output);
-            case CommandLine::Request::version:
-                return show(version_text(), streams.output);
+            case CommandLine::Request::help: return show(help_text(), streams.output);
+            case CommandLine::Request::version: return show(version_text(), streams.output);
             case CommandLine::Request::usage_error:
                 report(streams.console, "",
                        line.error + " (usage: " + program_name + " [options] INPUT [OUTPUT]; " + program_name +
                            " --help lists the options)");
                 return 1;
-            case CommandLine::Request::disassemble:
-                return disassemble(line, streams);
+            case CommandLine::Request::disassemble: return disassemble(line, streams);
         }
     } catch (const RunError& error) {
         report(streams.console, error.file, error.reason);

@@ -179,10 +179,8 @@ private:
             case Shape::vx:
             case Shape::vy:
                 return std::string(register_keywords[static_cast<std::size_t>(Register::V0) + field(shape)].name);
-            case Shape::byte:
-                return hex_text(field(shape), 2);
-            case Shape::nibble:
-                return std::to_string(field(shape));
+            case Shape::byte: return hex_text(field(shape), 2);
+            case Shape::nibble: return std::to_string(field(shape));
             case Shape::address:
                 // SYS calls machine code, which is no part of the CHIP-8 program.
                 return decoded.keyword == keyword_named("SYS") ? hex_text(field(shape), 3) : address_text(field(shape));

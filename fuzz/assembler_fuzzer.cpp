@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input == nullptr) std::abort();
 
     const std::string_view arguments[] = {"TARGET", "-", "-"};
-    const int status = tarnel::run_assembler(arguments, tarnel::Streams{fuzzing::null_output(), input, fuzzing::null_output()});
+    const int status =
+        tarnel::run_assembler(arguments, tarnel::Streams{fuzzing::null_output(), input, fuzzing::null_output()});
     std::fclose(input);
     if (status != 0 && status != 1) std::abort();
     return 0;

@@ -1,10 +1,10 @@
 #include "file_io.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <new>
-#include <unistd.h>
 
 #include "common/file_handle.hpp"
 

@@ -7,9 +7,9 @@
 namespace zelmor {
 
 std::string existing_name(const std::string& path) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) == 0) return path;
-  return toolchain::first_file_ignoring_case(path).value_or(path);
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0) return path;
+    return toolchain::first_file_ignoring_case(path).value_or(path);
 }
 
 }  // namespace zelmor

@@ -65,8 +65,8 @@ bool fits_length_fields(const StringType& type, std::size_t name_length, std::si
     return !type.ti85_file || std::uint64_t{name_length} + code_size + type.header.size() + 10 <= max_word;
 }
 
-void put_string_file(std::FILE* file, const StringType& type, std::uint16_t h1, std::uint16_t h2,
-                     std::string_view name, std::span<const std::uint8_t> code) {
+void put_string_file(std::FILE* file, const StringType& type, std::uint16_t h1, std::uint16_t h2, std::string_view name,
+                     std::span<const std::uint8_t> code) {
     const std::uint8_t t = title_length(code);
     std::uint16_t checksum = 0;
     if (!type.ti85_file) {

@@ -2,8 +2,8 @@
 // form of type F.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -25,8 +25,8 @@ std::uint8_t title_length(std::span<const std::uint8_t> code);
 bool fits_length_fields(const StringType& type, std::size_t name_length, std::size_t code_size);
 
 // Writes the whole file for a code of the given type to `file`; the string must fit.
-void put_string_file(std::FILE* file, const StringType& type, std::uint16_t h1, std::uint16_t h2,
-                     std::string_view name, std::span<const std::uint8_t> code);
+void put_string_file(std::FILE* file, const StringType& type, std::uint16_t h1, std::uint16_t h2, std::string_view name,
+                     std::span<const std::uint8_t> code);
 
 // The last step of a run. It replaces stringname by the variable name, checks that the string
 // fits and that the output is none of the inputs, writes `filename` and then, for the types with

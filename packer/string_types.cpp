@@ -33,10 +33,10 @@ constexpr std::array<StringType, 8> types{{
 std::span<const StringType> string_types() { return types; }
 
 const StringType* find_string_type(char makew) {
-  for (const StringType& type : types) {
-    if (type.letter == makew) return &type;
-  }
-  return nullptr;
+    for (const StringType& type : types) {
+        if (type.letter == makew) return &type;
+    }
+    return nullptr;
 }
 
 }  // namespace zelmor

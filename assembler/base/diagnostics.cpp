@@ -44,8 +44,8 @@ void write_line(const Diagnostics& diagnostics, std::FILE* stream, bool fatal, s
 void write_blocks(const Diagnostics& diagnostics, std::FILE* stream, bool fatal, bool bell, std::string_view message,
                   const FileConcerned* file) {
     if (bell) std::fputc('\a', stream);
-    std::fprintf(stream, "%s\n%s%.*s\n", separator_line, fatal ? "Fatal error: " : "Warning: ",
-                 static_cast<int>(message.size()), message.data());
+    std::fprintf(stream, "%s\n%s%.*s\n", separator_line,
+                 fatal ? "Fatal error: " : "Warning: ", static_cast<int>(message.size()), message.data());
     if (file != nullptr) {
         std::fputs("File: ", stream);
         write_file_concerned(stream, *file);

@@ -15,7 +15,7 @@ struct FatalError : toolchain::FatalError {
     std::string file_name{};
     int reason = 0;
     bool names_file = false;
-    bool shows_usage = false;   // the command line was not understood
+    bool shows_usage = false;    // the command line was not understood
     bool drops_listing = false;  // the listing turned out to be an input: it must not replace it
 };
 

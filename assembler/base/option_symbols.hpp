@@ -7,9 +7,11 @@
 
 namespace tarnel {
 
+// clang-format off
 enum class Option : std::uint8_t {
     ALIGNON, CHIP8, CHIP48, SCHIP10, SCHIP11, USEDYES, USEDON, XREFYES, XREFON, HPHEAD, HPASC
 };
+// clang-format on
 inline constexpr int option_count = 11;
 
 struct OptionSymbols {

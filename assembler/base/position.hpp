@@ -6,11 +6,11 @@
 namespace tarnel {
 
 struct SourcePosition {
-    std::uint32_t line_number = 0;   // 0: no position
-    const char* file_name = "";      // shared by every position of one reading of a file
-    const char* line_text = "";      // the stored line, control characters blanked
-    std::uint8_t xref_flag = 0;      // 0xFF: references made from this line are recorded
-    std::int32_t location = 0;       // the location counter at this line
+    std::uint32_t line_number = 0;  // 0: no position
+    const char* file_name = "";     // shared by every position of one reading of a file
+    const char* line_text = "";     // the stored line, control characters blanked
+    std::uint8_t xref_flag = 0;     // 0xFF: references made from this line are recorded
+    std::int32_t location = 0;      // the location counter at this line
 };
 
 inline constexpr SourcePosition blank_position{0, "", "", 0, 0};

@@ -7,7 +7,6 @@
 namespace tarnel {
 namespace {
 
-
 std::byte* obtain_block(StringPool& pool) {
     std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[pool.block_size]);
     if (!block) fatal_error(messages::out_of_memory);
@@ -40,7 +39,8 @@ std::byte* pool_reserve(StringPool* pool, std::uint16_t size) {
 }
 
 void pool_commit(StringPool* pool, std::uint16_t used) {
-    if (pool == nullptr || pool->reserved_size == 0 || pool->reserved_size < used) fatal_error(messages::allocation_mismatch);
+    if (pool == nullptr || pool->reserved_size == 0 || pool->reserved_size < used)
+        fatal_error(messages::allocation_mismatch);
     pool->next_free += used;
     pool->reserved_size = 0;
 }

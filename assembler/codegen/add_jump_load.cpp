@@ -1,8 +1,8 @@
 // ADD, JP and LD: the operands' register keywords choose among the row's forms.
-#include "codegen/encoder_kinds.hpp"
-#include "codegen/operands.hpp"
 #include "base/diagnostics.hpp"
 #include "base/messages.hpp"
+#include "codegen/encoder_kinds.hpp"
+#include "codegen/operands.hpp"
 #include "source/scanner.hpp"
 
 namespace tarnel {
@@ -60,8 +60,8 @@ bool encode_add(PassTwo& pass, const Statement& statement, const KeywordRow& row
     const Operand& second = *operand_at(statement, 2);
     const RegisterLookup lookup = register_keyword_index(pass, second);
     if (lookup.found)
-        return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->word, x,
-                                            general_register(pass, lookup.keyword)));
+        return put_word(
+            bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->word, x, general_register(pass, lookup.keyword)));
     const std::int32_t kk = decode_value_operand(pass, &second, statement, 0xFF);
     return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->word, x, 0, kk));
 }
@@ -78,8 +78,8 @@ bool encode_jump(PassTwo& pass, const Statement& statement, const KeywordRow& ro
             report_warning(pass.diagnostics, messages::parameter_count);
         else
             nnn = evaluate_operand(pass, *operand_at(statement, 2), statement);
-        return put_word(bytes, compose_word(find_form(row, Shape::V0, Shape::address)->word, 0, 0,
-                                            fit_field(pass, nnn, 0xFFF)));
+        return put_word(
+            bytes, compose_word(find_form(row, Shape::V0, Shape::address)->word, 0, 0, fit_field(pass, nnn, 0xFFF)));
     }
     const std::int32_t nnn = evaluate_operand(pass, first, statement);
     if (statement.operand_count == 2) report_warning(pass.diagnostics, messages::parameter_count);
@@ -109,8 +109,8 @@ bool encode_load(PassTwo& pass, const Statement& statement, const KeywordRow& ro
     }
     if (const InstructionForm* form = keyword_form(row, second.keyword, false))
         return put_word(bytes, keyword_form_word(pass, *form, x));
-    return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->word, x,
-                                        general_register(pass, second.keyword)));
+    return put_word(
+        bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->word, x, general_register(pass, second.keyword)));
 }
 
 }  // namespace tarnel

@@ -3,9 +3,9 @@
 
 #include <array>
 
-#include "codegen/encoder_kinds.hpp"
 #include "base/diagnostics.hpp"
 #include "base/messages.hpp"
+#include "codegen/encoder_kinds.hpp"
 
 namespace tarnel {
 namespace {
@@ -39,9 +39,10 @@ const InstructionForm* find_form(const KeywordRow& row, Shape first, Shape secon
 }
 
 bool encode_statement(PassTwo& pass, const Statement& statement, Bytes& bytes) {
-    const Encoder encoder = statement.keyword < std::size(statement_keywords)
-                                ? encoders_by_kind[static_cast<std::size_t>(statement_keywords[statement.keyword].encoding)]
-                                : nullptr;
+    const Encoder encoder =
+        statement.keyword < std::size(statement_keywords)
+            ? encoders_by_kind[static_cast<std::size_t>(statement_keywords[statement.keyword].encoding)]
+            : nullptr;
     if (encoder == nullptr) {
         report_warning(pass.diagnostics, messages::internal_mismatch);
         return false;

@@ -48,7 +48,8 @@ int decode_register_operand(PassTwo& pass, const Operand* operand) {
 }
 
 std::int32_t evaluate_operand(PassTwo& pass, const Operand& operand, const Statement& statement) {
-    const Evaluation evaluation = evaluate_expression(pass.pool, pass.symbols.symbols, operand.text, statement.position);
+    const Evaluation evaluation =
+        evaluate_expression(pass.pool, pass.symbols.symbols, operand.text, statement.position);
     if (!evaluation.ok) report_warning(pass.diagnostics, messages::unable_to_evaluate);
     return evaluation.value;
 }
@@ -57,7 +58,8 @@ std::int32_t fit_field(PassTwo& pass, std::int32_t value, std::int32_t mask) {
     return check_range(pass, value, 0, mask, messages::out_of_range) ? value & mask : value;
 }
 
-std::int32_t decode_value_operand(PassTwo& pass, const Operand* operand, const Statement& statement, std::int32_t mask) {
+std::int32_t decode_value_operand(PassTwo& pass, const Operand* operand, const Statement& statement,
+                                  std::int32_t mask) {
     if (operand == nullptr) return 0;
     return fit_field(pass, evaluate_operand(pass, *operand, statement), mask);
 }

@@ -19,9 +19,7 @@ struct RegisterLookup {
 };
 
 // V0 to VF as 0 to 15; any other keyword gives a number outside that range.
-constexpr int register_number(Register keyword) {
-    return static_cast<int>(keyword) - static_cast<int>(Register::V0);
-}
+constexpr int register_number(Register keyword) { return static_cast<int>(keyword) - static_cast<int>(Register::V0); }
 
 inline constexpr const char* illegal_register = messages::illegal_register;
 

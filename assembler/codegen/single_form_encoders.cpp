@@ -37,7 +37,8 @@ bool encode_register_value(PassTwo& pass, const Statement& statement, const Keyw
 bool encode_register_pair(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
     const InstructionForm& form = row.forms.front();
     // Below the minimum not even the first register is decoded: AND V1 encodes V0.
-    const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, form.last_operand_optional ? 1 : 2, 2);
+    const bool decoded =
+        check_operand_count(pass.diagnostics, statement.operand_count, form.last_operand_optional ? 1 : 2, 2);
     const int x = decode_register_operand(pass, operand_if(decoded, statement, 1));
     const int y = decode_register_operand(pass, operand_at(statement, 2));
     return put_word(bytes, compose_word(form.word, x, y));

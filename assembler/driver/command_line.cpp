@@ -1,8 +1,8 @@
 #include "driver/command_line.hpp"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <string>
-#include <sys/stat.h>
 
 #include "base/checked_output.hpp"
 #include "base/fatal.hpp"
@@ -66,7 +66,8 @@ void open_listing(Run& run) {
     ProtectedOutputs& outputs = run.pass_one.outputs;
     checked_print(run.streams.console, "ListFile: %s\n", files.list_name.c_str());
     const bool standard_output = files.list_name == "stdout";
-    outputs.listing = standard_output ? toolchain::identity_of(run.streams.output) : toolchain::identity_of(files.list_name);
+    outputs.listing =
+        standard_output ? toolchain::identity_of(run.streams.output) : toolchain::identity_of(files.list_name);
     const auto source_identity = toolchain::identity_of(run.pass_one.input.file);
     if (outputs.listing && (outputs.listing == source_identity || outputs.listing == outputs.target))
         fatal_file_error(messages::output_is_input, files.list_name);

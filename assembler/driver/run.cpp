@@ -21,7 +21,8 @@
 namespace tarnel {
 namespace {
 
-constexpr const char* usage_with_options = "Usage is.. tarnel [options] Target [Source] [List] (tarnel --help lists them)\n";
+constexpr const char* usage_with_options =
+    "Usage is.. tarnel [options] Target [Source] [List] (tarnel --help lists them)\n";
 
 void write_to_console_and_listing(Run& run, const char* text) {
     checked_print(run.streams.console, "%s", text);
@@ -100,8 +101,7 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
         if (!finish_listing(run)) fatal_error(messages::output_failed);
         return 1;
     }
-    write_target_file(run.files.target.stream(), run.symbols.options, run.image, program_start,
-                      pass_one.end_address);
+    write_target_file(run.files.target.stream(), run.symbols.options, run.image, program_start, pass_one.end_address);
 
     finish_outputs(run);
     pool_release(&run.pool);

@@ -34,7 +34,9 @@ ObjectHeader object_header(std::int32_t start, std::int32_t end) {
 }
 
 void write_raw_binary(std::FILE* target, const MemoryImage& image, std::int32_t start, std::int32_t end) {
-    if (end > start) checked_write(target, &image.bytes[static_cast<std::size_t>(start - program_start)], static_cast<std::size_t>(end - start));
+    if (end > start)
+        checked_write(target, &image.bytes[static_cast<std::size_t>(start - program_start)],
+                      static_cast<std::size_t>(end - start));
 }
 
 void write_binary_object(std::FILE* target, const MemoryImage& image, std::int32_t start, std::int32_t end) {

@@ -9,9 +9,9 @@
 #include "base/fatal.hpp"
 #include "source/conditions.hpp"
 #include "source/include_lookup.hpp"
-#include "source/source_files.hpp"
 #include "source/reader.hpp"
 #include "source/scanner.hpp"
+#include "source/source_files.hpp"
 #include "symbols/instruction_table.hpp"
 #include "symbols/spot_evaluation.hpp"
 #include "symbols/symbol_tree.hpp"
@@ -28,8 +28,8 @@ using Action = void (*)(PassOne& pass, const DirectiveLine& line);
 std::int32_t& location_counter(PassOne& pass) { return pass.current_position.location; }
 
 void advance_location(PassOne& pass, std::int32_t size) {
-    location_counter(pass) =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(location_counter(pass)) + static_cast<std::uint32_t>(size));
+    location_counter(pass) = static_cast<std::int32_t>(static_cast<std::uint32_t>(location_counter(pass)) +
+                                                       static_cast<std::uint32_t>(size));
 }
 
 void internal_mismatch(PassOne& pass, const DirectiveLine&) {
@@ -49,7 +49,8 @@ void attach_expression(PassOne& pass, const DirectiveLine& line) {
 
 void align(PassOne& pass, const DirectiveLine& line) {
     if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
-    if (!set_switch(pass.symbols.options, line.operands->text, Option::ALIGNON, Option::ALIGNON)) report_warning(pass.diagnostics, messages::option_not_recognized);
+    if (!set_switch(pass.symbols.options, line.operands->text, Option::ALIGNON, Option::ALIGNON))
+        report_warning(pass.diagnostics, messages::option_not_recognized);
 }
 
 void set_condition(PassOne& pass, const DirectiveLine& line, std::int32_t value) {
@@ -57,17 +58,14 @@ void set_condition(PassOne& pass, const DirectiveLine& line, std::int32_t value)
     define_symbol(pass.pool, pass.symbols.conditions, line.operands->text, value, &blank_position,
                   pass.symbols.options.on(Option::USEDON));
 }
-void define_condition(PassOne& pass, const DirectiveLine& line) {
-    set_condition(pass, line, -1);
-}
-void undefine_condition(PassOne& pass, const DirectiveLine& line) {
-    set_condition(pass, line, 0);
-}
+void define_condition(PassOne& pass, const DirectiveLine& line) { set_condition(pass, line, -1); }
+void undefine_condition(PassOne& pass, const DirectiveLine& line) { set_condition(pass, line, 0); }
 
 // Evaluation of a DS or ORG operand, warning when it fails.
 Evaluation evaluate_address(PassOne& pass, const Operand* operands) {
     keep_current_line(pass);  // the names it uses are referenced from this line
-    const Evaluation result = evaluate_on_the_spot(pass.pool, pass.symbols.symbols, operands->text, pass.current_position);
+    const Evaluation result =
+        evaluate_on_the_spot(pass.pool, pass.symbols.symbols, operands->text, pass.current_position);
     if (!result.ok) report_warning(pass.diagnostics, messages::unable_to_evaluate);
     return result;
 }
@@ -98,7 +96,8 @@ void include(PassOne& pass, const DirectiveLine& line) {
     check_not_an_output(pass.outputs, included.file.get());
 
     std::FILE* stream = included.file.get();
-    SourceInput including{std::exchange(pass.input.file, stream), std::exchange(pass.input.owner, std::move(included.file)),
+    SourceInput including{std::exchange(pass.input.file, stream),
+                          std::exchange(pass.input.owner, std::move(included.file)),
                           std::exchange(pass.input.path, std::move(included.path))};
     const SourcePosition including_position = pass.current_position;
     const bool including_line_kept = pass.line_kept;
@@ -119,7 +118,8 @@ void include(PassOne& pass, const DirectiveLine& line) {
 
 void option(PassOne& pass, const DirectiveLine& line) {
     if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
-    if (!select_option(pass.symbols.options, line.operands->text)) report_warning(pass.diagnostics, messages::option_not_recognized);
+    if (!select_option(pass.symbols.options, line.operands->text))
+        report_warning(pass.diagnostics, messages::option_not_recognized);
 }
 
 void used(PassOne& pass, const DirectiveLine& line) {
@@ -139,15 +139,12 @@ void used(PassOne& pass, const DirectiveLine& line) {
 
 void xref(PassOne& pass, const DirectiveLine& line) {
     if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
-    if (!set_switch(pass.symbols.options, line.operands->text, Option::XREFYES, Option::XREFON)) report_warning(pass.diagnostics, messages::option_not_recognized);
+    if (!set_switch(pass.symbols.options, line.operands->text, Option::XREFYES, Option::XREFON))
+        report_warning(pass.diagnostics, messages::option_not_recognized);
 }
 
-void if_defined(PassOne& pass, const DirectiveLine& line) {
-    condition_if(pass, line.count, line.operands, false);
-}
-void if_undefined(PassOne& pass, const DirectiveLine& line) {
-    condition_if(pass, line.count, line.operands, true);
-}
+void if_defined(PassOne& pass, const DirectiveLine& line) { condition_if(pass, line.count, line.operands, false); }
+void if_undefined(PassOne& pass, const DirectiveLine& line) { condition_if(pass, line.count, line.operands, true); }
 void else_condition(PassOne& pass, const DirectiveLine& line) { condition_else(pass, line.count); }
 void end_condition(PassOne& pass, const DirectiveLine& line) { condition_endif(pass, line.count); }
 
@@ -163,8 +160,7 @@ std::int32_t statement_size(PassOne& pass, const DirectiveLine& line) {
         case SizeRule::words:
             check_operand_count(pass.diagnostics, line.count, 1, 32);
             return static_cast<std::int32_t>(2 * line.count);
-        default:
-            return 2;
+        default: return 2;
     }
 }
 
@@ -222,11 +218,16 @@ void act_in_pass_one(PassOne& pass, std::uint16_t keyword, std::uint32_t count, 
 }
 
 bool set_switch(OptionSymbols& options, std::string_view word, Option yes_option, Option on_option) {
-    if (word == "YES") options.set(yes_option, -1);
-    else if (word == "NO") options.set(yes_option, 0);
-    else if (word == "ON") options.set(on_option, -1);
-    else if (word == "OFF") options.set(on_option, 0);
-    else return false;
+    if (word == "YES")
+        options.set(yes_option, -1);
+    else if (word == "NO")
+        options.set(yes_option, 0);
+    else if (word == "ON")
+        options.set(on_option, -1);
+    else if (word == "OFF")
+        options.set(on_option, 0);
+    else
+        return false;
     return true;
 }
 

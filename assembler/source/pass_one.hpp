@@ -30,9 +30,9 @@ struct ProtectedOutputs {
 
 // The source file being read.
 struct SourceInput {
-    std::FILE* file = nullptr;   // the standard input, or owner's
+    std::FILE* file = nullptr;  // the standard input, or owner's
     toolchain::FileHandle owner;
-    std::string path;            // the path it was opened by; empty for the standard input
+    std::string path;  // the path it was opened by; empty for the standard input
 };
 
 struct PassOne {
@@ -53,7 +53,7 @@ struct PassOne {
     SourceInput input;
     Statement* statement_queue = nullptr;
     Statement* statement_tail = nullptr;
-    std::int32_t end_address = program_start;  // one past the highest address a statement reserved
+    std::int32_t end_address = program_start;         // one past the highest address a statement reserved
     std::vector<std::unique_ptr<char[]>> long_lines;  // kept lines too long for a pool block
     // The line being read at each include level; a run makes these before it can report anything.
     std::vector<std::unique_ptr<std::vector<char>>> line_texts;

@@ -1,7 +1,7 @@
 #include "source/source_files.hpp"
 
-#include <cerrno>
 #include <sys/stat.h>
+#include <cerrno>
 
 #include "base/fatal.hpp"
 

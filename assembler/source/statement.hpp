@@ -8,7 +8,7 @@
 namespace tarnel {
 
 struct Operand {
-    const char* text = "";     // never empty
+    const char* text = "";  // never empty
     Operand* next = nullptr;
 };
 

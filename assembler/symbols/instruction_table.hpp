@@ -14,6 +14,9 @@
 
 namespace tarnel {
 
+// The tables below keep one row to a line, as their columns read best.
+// clang-format off
+
 // What pass one does with a keyword: queue it for pass two, or act at once.
 enum class PassOneAction : std::uint8_t {
     queue, filler, equate, align, define, undefine, reserve, end, include, option, origin, used, xref,
@@ -37,14 +40,16 @@ enum class Register : std::uint8_t {
 // What an instruction form takes at one operand place: a field of the word, or a register keyword.
 enum class Shape : std::uint8_t { vx, vy, byte, nibble, address, V0, I, DT, ST, K, F, LF, HF, B, R, I_INDIRECT };
 
+// clang-format on
+
 struct InstructionForm {
     std::array<Shape, 3> operands{};
     std::uint8_t operand_count = 0;
-    std::uint16_t word = 0;                 // the fixed bits; the fields fill the rest
-    std::optional<Option> dialect{};        // the option without which the form warns
-    std::uint8_t highest_x = 15;            // the last register the vx field takes
-    bool last_operand_optional = false;     // SHL Vx and SHR Vx stand for Vx, V0
-    std::optional<Option> zero_dialect{};   // DRW with a height of 0 is the 16 x 16 sprite
+    std::uint16_t word = 0;                // the fixed bits; the fields fill the rest
+    std::optional<Option> dialect{};       // the option without which the form warns
+    std::uint8_t highest_x = 15;           // the last register the vx field takes
+    bool last_operand_optional = false;    // SHL Vx and SHR Vx stand for Vx, V0
+    std::optional<Option> zero_dialect{};  // DRW with a height of 0 is the 16 x 16 sprite
 };
 
 struct KeywordRow {
@@ -60,6 +65,7 @@ struct RegisterRow {
     Register keyword;
 };
 
+// clang-format off
 namespace forms {
 using enum Shape;
 using O = Option;
@@ -176,6 +182,8 @@ inline constexpr OptionWord rows[] = {
 }  // namespace option_values
 inline constexpr auto& option_words = option_values::rows;
 
+// clang-format on
+
 // The row of a statement keyword, found while compiling.
 consteval std::uint16_t keyword_row(std::string_view name) {
     for (std::uint16_t row = 0; row < std::size(statement_keywords); ++row)
@@ -251,14 +259,16 @@ constexpr void for_each_form_of_word(std::uint16_t word, Visit&& visit) {
         }
 }
 
-static_assert([] {
-    for (std::size_t i = 1; i < std::size(statement_keywords); ++i)
-        if (!(statement_keywords[i - 1].name < statement_keywords[i].name)) return false;
-    for (std::size_t i = 0; i < std::size(register_keywords); ++i)
-        if (static_cast<std::size_t>(register_keywords[i].keyword) != i ||
-            (i > 0 && !(register_keywords[i - 1].name < register_keywords[i].name)))
-            return false;
-    return true;
-}(), "the keyword tables are in key order, and a register's value is its row");
+static_assert(
+    [] {
+        for (std::size_t i = 1; i < std::size(statement_keywords); ++i)
+            if (!(statement_keywords[i - 1].name < statement_keywords[i].name)) return false;
+        for (std::size_t i = 0; i < std::size(register_keywords); ++i)
+            if (static_cast<std::size_t>(register_keywords[i].keyword) != i ||
+                (i > 0 && !(register_keywords[i - 1].name < register_keywords[i].name)))
+                return false;
+        return true;
+    }(),
+    "the keyword tables are in key order, and a register's value is its row");
 
 }  // namespace tarnel

@@ -12,7 +12,7 @@ struct OptionDefault {
 
 // Definition order fixes the shape of the condition tree, and with it the CONDITIONS listing walk.
 constexpr OptionDefault option_defaults[] = {
-    {"SCHIP10", Option::SCHIP10, 0}, {"CHIP48", Option::CHIP48, -1},   {"USEDYES", Option::USEDYES, 0},
+    {"SCHIP10", Option::SCHIP10, 0},  {"CHIP48", Option::CHIP48, -1},   {"USEDYES", Option::USEDYES, 0},
     {"ALIGNON", Option::ALIGNON, -1}, {"HPASC", Option::HPASC, 0},      {"SCHIP11", Option::SCHIP11, 0},
     {"XREFON", Option::XREFON, -1},   {"CHIP8", Option::CHIP8, 0},      {"HPHEAD", Option::HPHEAD, -1},
     {"USEDON", Option::USEDON, 0},    {"XREFYES", Option::XREFYES, -1},

@@ -16,11 +16,11 @@ struct SymbolReference {
 };
 
 struct Symbol {
-    SourcePosition position;              // of the latest definition
+    SourcePosition position;  // of the latest definition
     std::int32_t value = 0;
-    const char* name = "";                // the key, at most 32 characters
+    const char* name = "";  // the key, at most 32 characters
     std::uint8_t key_length = 0;
-    const char* pending_text = nullptr;   // "=" or EQU text not evaluated yet
+    const char* pending_text = nullptr;         // "=" or EQU text not evaluated yet
     SymbolReference* references = nullptr;      // sorted by file name, then line
     SymbolReference* last_reference = nullptr;  // the tail, where most references go
 };

@@ -106,8 +106,9 @@ void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symb
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.head != b.head) return a.head < b.head;
-        return a.symbol->key_length > 8 && b.symbol->key_length > 8 ? std::strcmp(a.symbol->name + 8, b.symbol->name + 8) < 0
-                                                                    : a.symbol->key_length < b.symbol->key_length;
+        return a.symbol->key_length > 8 && b.symbol->key_length > 8
+                   ? std::strcmp(a.symbol->name + 8, b.symbol->name + 8) < 0
+                   : a.symbol->key_length < b.symbol->key_length;
     });
     for (const Entry& entry : entries) visit(*entry.symbol);
 }

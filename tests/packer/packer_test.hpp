@@ -18,37 +18,37 @@ namespace zelmor_test {
 using Bytes = std::vector<std::uint8_t>;
 
 struct Outcome {
-  int status;
-  std::string console;
+    int status;
+    std::string console;
 };
 
 class PackerTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
-  Outcome pack(const std::vector<std::string>& args);                  // run_packer in process
-  Outcome pack_with_executable(const std::vector<std::string>& args);  // the zelmor program
+    Outcome pack(const std::vector<std::string>& args);                  // run_packer in process
+    Outcome pack_with_executable(const std::vector<std::string>& args);  // the zelmor program
 
-  static void write_file(const std::filesystem::path& path, const Bytes& bytes);
-  static void write_text(const std::filesystem::path& path, const std::string& text);
-  static Bytes read_file(const std::filesystem::path& path);
-  // Every file in the scratch directory with its bytes, to show a run touched nothing.
-  static std::map<std::string, Bytes> snapshot();
+    static void write_file(const std::filesystem::path& path, const Bytes& bytes);
+    static void write_text(const std::filesystem::path& path, const std::string& text);
+    static Bytes read_file(const std::filesystem::path& path);
+    // Every file in the scratch directory with its bytes, to show a run touched nothing.
+    static std::map<std::string, Bytes> snapshot();
 
-  // `size` is the variable's data length, the string's length + 2.
-  void expect_ti85_string(const std::filesystem::path& path, const std::string& name, std::size_t size);
+    // `size` is the variable's data length, the string's length + 2.
+    void expect_ti85_string(const std::filesystem::path& path, const std::string& name, std::size_t size);
 
- private:
-  struct Expectation {
-    std::string name;
-    std::size_t size;
-  };
-  std::filesystem::path home_;
-  std::filesystem::path scratch_;
-  std::map<std::filesystem::path, Expectation> produced_;
+private:
+    struct Expectation {
+        std::string name;
+        std::size_t size;
+    };
+    std::filesystem::path home_;
+    std::filesystem::path scratch_;
+    std::map<std::filesystem::path, Expectation> produced_;
 
-  void hand_over_produced_files();
+    void hand_over_produced_files();
 };
 
 // Console texts, written out here once.

@@ -29,18 +29,19 @@ TEST(Diagnostics, EachContextBlockAppearsWhileItIsSet) {
     diagnostics.symbol_position = &definition;
 
     report_diagnostic(diagnostics, false, "Parameter out of range");
-    EXPECT_EQ(captured.console_text(), dashes + "\nWarning: Parameter out of range\n"
-                                                "Current file game.trn line 14\n  CLS \n"
-                                                "Associated file defs.trn line 7\nLD V1,5 \n"
-                                                "Symbol LIMIT file game.trn line 3\nLIMIT = 7 \n" +
+    EXPECT_EQ(captured.console_text(), dashes +
+                                           "\nWarning: Parameter out of range\n"
+                                           "Current file game.trn line 14\n  CLS \n"
+                                           "Associated file defs.trn line 7\nLD V1,5 \n"
+                                           "Symbol LIMIT file game.trn line 3\nLIMIT = 7 \n" +
                                            dashes + "\n");
 
     current.line_number = 0;  // no line being read: no Current file block
     diagnostics.symbol_position = nullptr;
     report_diagnostic(diagnostics, false, "Parameter out of range");
-    EXPECT_EQ(captured.listing_text().substr(captured.listing_text().find(dashes + "\n" + dashes) + 79),
-              dashes + "\nWarning: Parameter out of range\nAssociated file defs.trn line 7\nLD V1,5 \n" + dashes +
-                  "\n");
+    EXPECT_EQ(
+        captured.listing_text().substr(captured.listing_text().find(dashes + "\n" + dashes) + 79),
+        dashes + "\nWarning: Parameter out of range\nAssociated file defs.trn line 7\nLD V1,5 \n" + dashes + "\n");
     EXPECT_EQ(diagnostics.warning_count, 2);
 }
 

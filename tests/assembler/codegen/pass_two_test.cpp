@@ -40,10 +40,10 @@ TEST(PassTwo, StatementsOnOneAddressAndWarningsWithTheirStatement) {
 
     const std::string warnings = warning_block("Internal data structure mismatch", "T.trn line 2\nEQU 5") +
                                  warning_block("Illegal register specified", "T.trn line 3\nSE V1, DT");
-    EXPECT_EQ(harness.listing_text(), "-----   *INSTRUCTIONS*   -----\n\n"
-                                      "CALL #ABC\nT.trn(1).. 200: 2ABC\n" +
-                                          warnings +
-                                          "SE V1, DT\nT.trn(3).. 200: 5100\n");
+    EXPECT_EQ(harness.listing_text(),
+              "-----   *INSTRUCTIONS*   -----\n\n"
+              "CALL #ABC\nT.trn(1).. 200: 2ABC\n" +
+                  warnings + "SE V1, DT\nT.trn(3).. 200: 5100\n");
     EXPECT_EQ(harness.console_text(), warnings);
     EXPECT_EQ(harness.image.at(0x200), 0x51);
     EXPECT_EQ(harness.image.at(0x201), 0x00);

@@ -23,8 +23,8 @@ namespace {
 const std::string dashes(78, '-');
 
 struct ScratchFolder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("tarnel_failures_" + std::to_string(::getpid()));
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tarnel_failures_" + std::to_string(::getpid()));
     ScratchFolder() { std::filesystem::create_directories(path); }
     ~ScratchFolder() { std::filesystem::remove_all(path); }
     std::string file(std::string_view name) const { return (path / name).string(); }
@@ -100,14 +100,13 @@ TEST(RunFailures, AReadErrorIsFatalAfterTheCompleteLinesBeforeIt) {
 
     EXPECT_EQ(status, 1);
     const std::string names = "TargetFile: " + target + "\nSourceFile: stdin\nListFile: stdout\n\n";
-    const std::string warning = dashes + "\nWarning: No directive recognized\nCurrent file stdin line 2\nBAD BAD \n" +
-                                dashes + "\n";
-    const std::string fatal = dashes + "\nFatal error: Source file read failed\nFile: stdin: " +
-                              std::strerror(EIO) + "\nCurrent file stdin line 3\n\n" + dashes + "\n";
-    EXPECT_EQ(captured.console_text(), std::string(banner) + "\n\n" + names + "Reading: stdin\n\n" + warning +
-                                           "\a" + fatal);
-    EXPECT_EQ(captured.listing_text(),
-              std::string(banner) + "\n\n" + names + "Reading: stdin\n\n" + warning + fatal);
+    const std::string warning =
+        dashes + "\nWarning: No directive recognized\nCurrent file stdin line 2\nBAD BAD \n" + dashes + "\n";
+    const std::string fatal = dashes + "\nFatal error: Source file read failed\nFile: stdin: " + std::strerror(EIO) +
+                              "\nCurrent file stdin line 3\n\n" + dashes + "\n";
+    EXPECT_EQ(captured.console_text(),
+              std::string(banner) + "\n\n" + names + "Reading: stdin\n\n" + warning + "\a" + fatal);
+    EXPECT_EQ(captured.listing_text(), std::string(banner) + "\n\n" + names + "Reading: stdin\n\n" + warning + fatal);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 

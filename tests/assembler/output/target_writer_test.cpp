@@ -1,12 +1,12 @@
 // The four target forms, the HP48 object header and the nibble checksum.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "base/fatal.hpp"
 #include "base/option_symbols.hpp"
@@ -144,7 +144,8 @@ TEST(TargetWriter, RawBinaryIsTheBytesAlone) {
 TEST(TargetWriter, ChecksumOverWholeBytesIsKermit) {
     TargetHarness target;
     std::uint16_t crc = 0;
-    for (const char c : std::string("123456789")) put_ascii_byte(target.target.get(), false, crc, static_cast<std::uint8_t>(c));
+    for (const char c : std::string("123456789"))
+        put_ascii_byte(target.target.get(), false, crc, static_cast<std::uint8_t>(c));
     EXPECT_EQ(crc, 0x2189);
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 struct ScanCase {
     std::string line;
-    std::string keyword;                 // the first field, scanned as a keyword field
-    std::vector<std::string> operands;   // the rest, as an operand list
+    std::string keyword;                // the first field, scanned as a keyword field
+    std::vector<std::string> operands;  // the rest, as an operand list
 };
 
 class ScannerCases : public ::testing::TestWithParam<ScanCase> {};
@@ -26,7 +26,8 @@ TEST_P(ScannerCases, SplitsKeywordAndOperands) {
     Operand* list = nullptr;
     const std::uint32_t count = split_operands(captured.pool, cursor, list);
     std::vector<std::string> operands;
-    for (const Operand* operand = list; operand != nullptr; operand = operand->next) operands.emplace_back(operand->text);
+    for (const Operand* operand = list; operand != nullptr; operand = operand->next)
+        operands.emplace_back(operand->text);
     EXPECT_EQ(operands, c.operands);
     EXPECT_EQ(count, c.operands.size());
     EXPECT_EQ(*cursor, '\0');
@@ -38,32 +39,30 @@ const std::string a127(127, 'A');
 INSTANTIATE_TEST_SUITE_P(
     LexicalRules, ScannerCases,
     ::testing::Values(
-        ScanCase{"ld v0, #0A ; comment", "LD", {"V0", "#0A"}},
-        ScanCase{"LD,V0,5", "LD", {"V0", "5"}},
+        ScanCase{"ld v0, #0A ; comment", "LD", {"V0", "#0A"}}, ScanCase{"LD,V0,5", "LD", {"V0", "5"}},
         ScanCase{"LD V0 5", "LD", {"V0 5"}},
         ScanCase{"  LD \t V0 ,\t  5  ", "LD", {"V0", "5"}},  // the reader blanks tabs; the scanner skips them too
-        ScanCase{"DA 'It''s'", "DA", {"It's"}},
-        ScanCase{"DA ''", "DA", {"'"}},
-        ScanCase{"DA ''''", "DA", {"'''"}},
-        ScanCase{"DA 'ab;c'", "DA", {"ab;c"}},
-        ScanCase{"DA 'AB  '", "DA", {"AB"}},
-        ScanCase{"DA '  AB'", "DA", {"  AB"}},
-        ScanCase{"DA '   '", "DA", {}},
-        ScanCase{"DA 'a,b' , x", "DA", {"a,b", "X"}},
-        ScanCase{"DB 1,,2", "DB", {"1", "2"}},
-        ScanCase{"DB 1   +  2 ,3", "DB", {"1 + 2", "3"}},
-        ScanCase{"DB (1,2) ( 3 , 4 )", "DB", {"(1,2) ( 3 , 4 )"}},
-        ScanCase{"DB 1),2 3,(4,5", "DB", {"1),2 3,(4", "5"}},   // a stray ")" keeps commas and blanks in
-        ScanCase{"X) Y Z", "X) Y Z", {}},                       // ... also in a keyword field
-        ScanCase{"DB 1;2,3", "DB", {"1"}},
-        ScanCase{"DB (1;2),3", "DB", {"(1"}},                    // ";" ends a field at any depth
-        ScanCase{"; LD V0,5", "", {}},
-        ScanCase{"cls:", "CLS:", {}},
+        ScanCase{"DA 'It''s'", "DA", {"It's"}}, ScanCase{"DA ''", "DA", {"'"}}, ScanCase{"DA ''''", "DA", {"'''"}},
+        ScanCase{"DA 'ab;c'", "DA", {"ab;c"}}, ScanCase{"DA 'AB  '", "DA", {"AB"}},
+        ScanCase{"DA '  AB'", "DA", {"  AB"}}, ScanCase{"DA '   '", "DA", {}},
+        ScanCase{"DA 'a,b' , x", "DA", {"a,b", "X"}}, ScanCase{"DB 1,,2", "DB", {"1", "2"}},
+        ScanCase{"DB 1   +  2 ,3", "DB", {"1 + 2", "3"}}, ScanCase{"DB (1,2) ( 3 , 4 )", "DB", {"(1,2) ( 3 , 4 )"}},
+        ScanCase{"DB 1),2 3,(4,5", "DB", {"1),2 3,(4", "5"}},  // a stray ")" keeps commas and blanks in
+        ScanCase{"X) Y Z", "X) Y Z", {}},                      // ... also in a keyword field
+        ScanCase{"DB 1;2,3", "DB", {"1"}}, ScanCase{"DB (1;2),3", "DB", {"(1"}},  // ";" ends a field at any depth
+        ScanCase{"; LD V0,5", "", {}}, ScanCase{"cls:", "CLS:", {}},
         ScanCase{"DA 'Mixed Case' mixed", "DA", {"Mixed Case MIXED"}},
-        ScanCase{"DA \xC9" "A", "DA", {"A"}},                    // bytes from 0x80 up separate like blanks
-        ScanCase{"DA '\xC9" "A'", "DA", {"\xC9" "A"}},
+        ScanCase{"DA \xC9"
+                 "A",
+                 "DA",
+                 {"A"}},  // bytes from 0x80 up separate like blanks
+        ScanCase{"DA '\xC9"
+                 "A'",
+                 "DA",
+                 {"\xC9"
+                  "A"}},
         ScanCase{"DB " + a126 + ",5", "DB", {a126, "5"}},
-        ScanCase{"DB " + a127 + ",5", "DB", {a127}},               // the limit drops the rest of the line
+        ScanCase{"DB " + a127 + ",5", "DB", {a127}},  // the limit drops the rest of the line
         ScanCase{"DB " + a127 + "BBB,5", "DB", {a127}}));
 
 TEST(Scanner, KeywordFieldStopsAtBlankCommaOrComment) {

@@ -37,50 +37,63 @@ TEST_P(EvaluatorTest, GivesValueAndSuccess) {
     EXPECT_EQ(result.value, c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(EmptyAndLeftOver, EvaluatorTest, ::testing::Values(
-    Case{"", false, 0}, Case{"   ", false, 0}, Case{"\t\x01\x7F\xFF", false, 0},
-    Case{"1 2", false, 1}, Case{"(1", false, 1}, Case{"1)", false, 1}, Case{"()", false, 0},
-    Case{"(1 2)", false, 1}, Case{"1+", false, 1}, Case{"X X", false, 5}));
+INSTANTIATE_TEST_SUITE_P(EmptyAndLeftOver, EvaluatorTest,
+                         ::testing::Values(Case{"", false, 0}, Case{"   ", false, 0}, Case{"\t\x01\x7F\xFF", false, 0},
+                                           Case{"1 2", false, 1}, Case{"(1", false, 1}, Case{"1)", false, 1},
+                                           Case{"()", false, 0}, Case{"(1 2)", false, 1}, Case{"1+", false, 1},
+                                           Case{"X X", false, 5}));
 
-INSTANTIATE_TEST_SUITE_P(Precedence, EvaluatorTest, ::testing::Values(
-    Case{"1 + 2 * 3", true, 7}, Case{"(1 + 2) * 3", true, 9}, Case{"7 \\ 2 * 3", true, 1},
-    Case{"7 / 2 * 3", true, 9}, Case{"1+2%2", true, 1}, Case{"6&3+1", true, 4},
-    Case{"1|2^3&4", true, 0}, Case{"2+3*4!2", true, 50}, Case{"10-2-3", true, 5},
-    Case{"100/10/2", true, 5}, Case{"1\x80+\x7F" "2", true, 3}));
+INSTANTIATE_TEST_SUITE_P(Precedence, EvaluatorTest,
+                         ::testing::Values(Case{"1 + 2 * 3", true, 7}, Case{"(1 + 2) * 3", true, 9},
+                                           Case{"7 \\ 2 * 3", true, 1}, Case{"7 / 2 * 3", true, 9},
+                                           Case{"1+2%2", true, 1}, Case{"6&3+1", true, 4}, Case{"1|2^3&4", true, 0},
+                                           Case{"2+3*4!2", true, 50}, Case{"10-2-3", true, 5},
+                                           Case{"100/10/2", true, 5},
+                                           Case{"1\x80+\x7F"
+                                                "2",
+                                                true, 3}));
 
-INSTANTIATE_TEST_SUITE_P(PrefixPowerShift, EvaluatorTest, ::testing::Values(
-    Case{"2!3!2", true, 64}, Case{"1<2<3", true, 32}, Case{"-2!2", true, 4}, Case{"2 * -3", true, -6},
-    Case{"--3", false, 0}, Case{"~~3", false, -1}, Case{"-(-3)", true, 3}, Case{"+5", true, 5},
-    Case{"~0", true, -1}, Case{"-#80000000", true, INT32_MIN},
-    Case{"0!0", true, 1}, Case{"2!32", true, 0}, Case{"2!31", true, INT32_MIN}, Case{"2!-5", true, 1},
-    // 3 has order 2^30 modulo 2^32, so 3^(2^31 - 1) is the inverse of 3, 0xAAAAAAAB.
-    Case{"3!#7FFFFFFF", true, -1431655765}, Case{"-1!#7FFFFFFF", true, -1},
-    Case{"-1>1", true, -1}, Case{"#80000000>31", true, -1}, Case{"-8>2", true, -2},
-    Case{"-1>255", true, -1}, Case{"1>40", true, 0}, Case{"1<32", true, 0}, Case{"1<256", true, 1},
-    Case{"1<-1", true, 0}, Case{"#40000000<1", true, INT32_MIN}, Case{"-1<1", true, -2}));
+INSTANTIATE_TEST_SUITE_P(
+    PrefixPowerShift, EvaluatorTest,
+    ::testing::Values(Case{"2!3!2", true, 64}, Case{"1<2<3", true, 32}, Case{"-2!2", true, 4}, Case{"2 * -3", true, -6},
+                      Case{"--3", false, 0}, Case{"~~3", false, -1}, Case{"-(-3)", true, 3}, Case{"+5", true, 5},
+                      Case{"~0", true, -1}, Case{"-#80000000", true, INT32_MIN}, Case{"0!0", true, 1},
+                      Case{"2!32", true, 0}, Case{"2!31", true, INT32_MIN}, Case{"2!-5", true, 1},
+                      // 3 has order 2^30 modulo 2^32, so 3^(2^31 - 1) is the inverse of 3, 0xAAAAAAAB.
+                      Case{"3!#7FFFFFFF", true, -1431655765}, Case{"-1!#7FFFFFFF", true, -1}, Case{"-1>1", true, -1},
+                      Case{"#80000000>31", true, -1}, Case{"-8>2", true, -2}, Case{"-1>255", true, -1},
+                      Case{"1>40", true, 0}, Case{"1<32", true, 0}, Case{"1<256", true, 1}, Case{"1<-1", true, 0},
+                      Case{"#40000000<1", true, INT32_MIN}, Case{"-1<1", true, -2}));
 
-INSTANTIATE_TEST_SUITE_P(DivisionAndWrap, EvaluatorTest, ::testing::Values(
-    Case{"-7/2", true, -3}, Case{"-7%2", true, -1}, Case{"7%-2", true, 1}, Case{"7\\-2", true, -3},
-    Case{"1/0", false, 0}, Case{"1\\0", false, 0}, Case{"1%0", false, 0}, Case{"5+1/0", false, 5},
-    Case{"1/", false, 0}, Case{"#80000000/-1", true, INT32_MIN}, Case{"#80000000\\-1", true, INT32_MIN},
-    Case{"#80000000%-1", true, 0}, Case{"#7FFFFFFF+1", true, INT32_MIN}, Case{"#10000*#10000", true, 0},
-    Case{"#FFFFFFFF", true, -1}, Case{"#100000000", true, 0}, Case{"99999999999", true, 1215752191}));
+INSTANTIATE_TEST_SUITE_P(DivisionAndWrap, EvaluatorTest,
+                         ::testing::Values(Case{"-7/2", true, -3}, Case{"-7%2", true, -1}, Case{"7%-2", true, 1},
+                                           Case{"7\\-2", true, -3}, Case{"1/0", false, 0}, Case{"1\\0", false, 0},
+                                           Case{"1%0", false, 0}, Case{"5+1/0", false, 5}, Case{"1/", false, 0},
+                                           Case{"#80000000/-1", true, INT32_MIN},
+                                           Case{"#80000000\\-1", true, INT32_MIN}, Case{"#80000000%-1", true, 0},
+                                           Case{"#7FFFFFFF+1", true, INT32_MIN}, Case{"#10000*#10000", true, 0},
+                                           Case{"#FFFFFFFF", true, -1}, Case{"#100000000", true, 0},
+                                           Case{"99999999999", true, 1215752191}));
 
-INSTANTIATE_TEST_SUITE_P(Numbers, EvaluatorTest, ::testing::Values(
-    Case{"$2", false, 0}, Case{"@8", false, 0}, Case{"9A", false, 9}, Case{"#G", false, 0},
-    Case{"#ff", false, 0}, Case{"#", false, 0}, Case{"$1.1", true, 5}, Case{"#.", true, 0},
-    Case{"1.5", true, 105}, Case{"$11..1.11", true, 203}, Case{"$1..1", true, 9}, Case{"#FF", true, 255},
-    Case{"@17", true, 15}, Case{"12#4", false, 12},
-    // Tokens longer than 34 characters are held whole and every digit counts.
-    Case{std::string(40, '0') + "42", true, 42}, Case{std::string("#").append(40, '0').append("1"), true, 1}));
+INSTANTIATE_TEST_SUITE_P(Numbers, EvaluatorTest,
+                         ::testing::Values(Case{"$2", false, 0}, Case{"@8", false, 0}, Case{"9A", false, 9},
+                                           Case{"#G", false, 0}, Case{"#ff", false, 0}, Case{"#", false, 0},
+                                           Case{"$1.1", true, 5}, Case{"#.", true, 0}, Case{"1.5", true, 105},
+                                           Case{"$11..1.11", true, 203}, Case{"$1..1", true, 9}, Case{"#FF", true, 255},
+                                           Case{"@17", true, 15}, Case{"12#4", false, 12},
+                                           // Tokens longer than 34 characters are held whole and every digit counts.
+                                           Case{std::string(40, '0') + "42", true, 42},
+                                           Case{std::string("#").append(40, '0').append("1"), true, 1}));
 
-INSTANTIATE_TEST_SUITE_P(CharactersLocationNames, EvaluatorTest, ::testing::Values(
-    Case{"\"A", true, 65}, Case{"\"AB", false, 65}, Case{"\"", false, 0}, Case{"\" ", false, 0},
-    Case{"\"a+1", true, 98}, Case{"?", true, 0x204}, Case{"?+2", true, 0x206}, Case{"??", false, 0},
-    Case{"X", true, 5}, Case{"_X", true, 5}, Case{"X:", true, 5}, Case{"(X+1)*2", true, 12},
-    Case{"UNKNOWN+1", false, 1}, Case{"PEND", false, 0x210}, Case{"PEND+1", false, 0x211},
-    // Names compare on their first 32 characters.
-    Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", true, 7}));
+INSTANTIATE_TEST_SUITE_P(CharactersLocationNames, EvaluatorTest,
+                         ::testing::Values(Case{"\"A", true, 65}, Case{"\"AB", false, 65}, Case{"\"", false, 0},
+                                           Case{"\" ", false, 0}, Case{"\"a+1", true, 98}, Case{"?", true, 0x204},
+                                           Case{"?+2", true, 0x206}, Case{"??", false, 0}, Case{"X", true, 5},
+                                           Case{"_X", true, 5}, Case{"X:", true, 5}, Case{"(X+1)*2", true, 12},
+                                           Case{"UNKNOWN+1", false, 1}, Case{"PEND", false, 0x210},
+                                           Case{"PEND+1", false, 0x211},
+                                           // Names compare on their first 32 characters.
+                                           Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", true, 7}));
 
 TEST_F(SymbolsTest, PendingNameIsKnownOnceResolved) {
     const SourcePosition where{9, "GAME.TRN", "", 0, 0x204};

@@ -41,9 +41,9 @@ TEST_F(SymbolsTest, FailuresOnTheSpotDeliverWhatPassOneDeliveredBefore) {
         bool ok;
         std::int32_t value;
     } cases[] = {
-        {"LOOPA", false, 0x204},      // a cycle fails every name on it
-        {"TAIL", false, 0x208},       // so does a name that needs one
-        {"BAD", false, 0x20A},        // and one whose text cannot be evaluated
+        {"LOOPA", false, 0x204},         // a cycle fails every name on it
+        {"TAIL", false, 0x208},          // so does a name that needs one
+        {"BAD", false, 0x20A},           // and one whose text cannot be evaluated
         {"GOOD+BAD", false, 3 + 0x20A},  // the names that do evaluate give their values
         {"GOOD*2", true, 6},
     };

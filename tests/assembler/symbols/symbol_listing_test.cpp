@@ -33,8 +33,11 @@ protected:
         define("ZERO", 0, blank_position);
         Symbol& lower = define("loop", 0x21C, {13, game, "'loop' CLS ", 0, 0x21C});
 
-        for (const SourcePosition& position : {SourcePosition{20, game, "", 0xFF, 0}, {3, include, "", 0xFF, 0},
-                                               {20, game, "", 0xFF, 0}, {25, game, "", 0xFF, 0}, marker_position,
+        for (const SourcePosition& position : {SourcePosition{20, game, "", 0xFF, 0},
+                                               {3, include, "", 0xFF, 0},
+                                               {20, game, "", 0xFF, 0},
+                                               {25, game, "", 0xFF, 0},
+                                               marker_position,
                                                blank_position})
             add_symbol_reference(pool, &position, loop);
         const SourcePosition line30{30, game, "", 0xFF, 0};
@@ -59,11 +62,12 @@ TEST_P(SymbolListingTest, ListsSymbolsInKeyOrderWithReferencesAndUnusedWarning) 
     const auto refs = [&](const char* lines) { return c.references_listed ? std::string(lines) : ""; };
     const std::string expected = symbols_header + "234 BIG GAME.TRN(1)\n" + refs("  GAME.TRN(30)\n") +
                                  "21A LOOP GAME.TRN(12)\n" +
-                                 refs("  A.TRN(3)\n"
-                                      "  GAME.TRN(20)\n"
-                                      "  GAME.TRN(25)\n") +
-                                 "000 NEG GAME.TRN(2)\n" + refs("  GAME.TRN(30)\n") +
-                                 "FFF TOP GAME.TRN(3)\n" + refs("  GAME.TRN(31)\n") + warning +
+                                 refs(
+                                     "  A.TRN(3)\n"
+                                     "  GAME.TRN(20)\n"
+                                     "  GAME.TRN(25)\n") +
+                                 "000 NEG GAME.TRN(2)\n" + refs("  GAME.TRN(30)\n") + "FFF TOP GAME.TRN(3)\n" +
+                                 refs("  GAME.TRN(31)\n") + warning +
                                  "UND UNRES GAME.TRN(4)\n"
                                  "000 ZERO (0)\n"
                                  "21C loop GAME.TRN(13)\n";
@@ -73,9 +77,11 @@ TEST_P(SymbolListingTest, ListsSymbolsInKeyOrderWithReferencesAndUnusedWarning) 
     EXPECT_EQ(diagnostics.symbol_name, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, SymbolListingTest, ::testing::Values(
-    ListingCase{"defaults", -1, 0, true, true}, ListingCase{"xrefyes_off", 0, 0, false, true},
-    ListingCase{"usedyes_on", -1, -1, true, false}, ListingCase{"any_nonzero_is_on", 2, 0, true, true}));
+INSTANTIATE_TEST_SUITE_P(Options, SymbolListingTest,
+                         ::testing::Values(ListingCase{"defaults", -1, 0, true, true},
+                                           ListingCase{"xrefyes_off", 0, 0, false, true},
+                                           ListingCase{"usedyes_on", -1, -1, true, false},
+                                           ListingCase{"any_nonzero_is_on", 2, 0, true, true}));
 
 TEST_F(SymbolsTest, EmptyTreesListOnlyTheSectionHeaders) {
     const SymbolTree empty;
@@ -90,22 +96,21 @@ TEST_F(SymbolsTest, ConditionsListDefinedAndUndefinedNamesInKeyOrder) {
 
     list_conditions(listing, tables.conditions);
 
-    EXPECT_EQ(listing_text(),
-              conditions_header +
-              "DEF ALIGNON\n"
-              "DEF CHIP48\n"
-              "UND CHIP8\n"
-              "DEF DEBUG\n"
-              "UND HPASC\n"
-              "DEF HPHEAD\n"
-              "UND SCHIP10\n"
-              "UND SCHIP11\n"
-              "UND TRACE\n"
-              "UND USEDON\n"
-              "UND USEDYES\n"
-              "DEF XREFON\n"
-              "DEF XREFYES\n"
-              "\n");
+    EXPECT_EQ(listing_text(), conditions_header +
+                                  "DEF ALIGNON\n"
+                                  "DEF CHIP48\n"
+                                  "UND CHIP8\n"
+                                  "DEF DEBUG\n"
+                                  "UND HPASC\n"
+                                  "DEF HPHEAD\n"
+                                  "UND SCHIP10\n"
+                                  "UND SCHIP11\n"
+                                  "UND TRACE\n"
+                                  "UND USEDON\n"
+                                  "UND USEDYES\n"
+                                  "DEF XREFON\n"
+                                  "DEF XREFYES\n"
+                                  "\n");
     EXPECT_EQ(console_text(), "");
 }
 

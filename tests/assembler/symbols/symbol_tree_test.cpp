@@ -22,11 +22,14 @@ TEST_P(KeyTest, DropsOneUnderscoreAndOneColonAndCutsAt32) {
 
 const std::string letters32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
 
-INSTANTIATE_TEST_SUITE_P(Names, KeyTest, ::testing::Values(
-    KeyCase{"LOOP", "LOOP"}, KeyCase{"_LOOP", "LOOP"}, KeyCase{"LOOP:", "LOOP"}, KeyCase{"_LOOP:", "LOOP"},
-    KeyCase{"__X", "_X"}, KeyCase{"X::", "X:"}, KeyCase{"_", ""}, KeyCase{":", ""}, KeyCase{"_:", ""},
-    KeyCase{"", ""}, KeyCase{letters32 + "6789ABCD", letters32}, KeyCase{"_" + letters32 + "6", letters32},
-    KeyCase{letters32 + ":", letters32}, KeyCase{letters32.substr(0, 31) + ":Z", letters32.substr(0, 31)}));
+INSTANTIATE_TEST_SUITE_P(Names, KeyTest,
+                         ::testing::Values(KeyCase{"LOOP", "LOOP"}, KeyCase{"_LOOP", "LOOP"}, KeyCase{"LOOP:", "LOOP"},
+                                           KeyCase{"_LOOP:", "LOOP"}, KeyCase{"__X", "_X"}, KeyCase{"X::", "X:"},
+                                           KeyCase{"_", ""}, KeyCase{":", ""}, KeyCase{"_:", ""}, KeyCase{"", ""},
+                                           KeyCase{letters32 + "6789ABCD", letters32},
+                                           KeyCase{"_" + letters32 + "6", letters32},
+                                           KeyCase{letters32 + ":", letters32},
+                                           KeyCase{letters32.substr(0, 31) + ":Z", letters32.substr(0, 31)}));
 
 TEST_F(SymbolsTest, RedefinitionReplacesValueAndPositionAndKeepsReferences) {
     const char* file = "GAME.TRN";
@@ -57,7 +60,7 @@ TEST_F(SymbolsTest, RedefinitionReplacesValueAndPositionAndKeepsReferences) {
 
     EXPECT_FALSE(define_symbol(pool, tables.symbols, "X", 8, &quiet, false).created);
     EXPECT_EQ(x.references->next->next, nullptr);  // cross-referencing off: no entry
-    EXPECT_EQ(diagnostics.warning_count, 0);               // define_symbol itself reports nothing
+    EXPECT_EQ(diagnostics.warning_count, 0);       // define_symbol itself reports nothing
 }
 
 TEST_F(SymbolsTest, LookupHandsBackPendingValueAndEmptyKeySortsFirst) {
@@ -100,10 +103,16 @@ TEST_F(SymbolsTest, ReferencesSortByFileThenLineAndListALineOfOneReadingOnce) {
     const char* sprites = "SPRITES.TRN";
     const char* accented = "\xC9T\xC9.TRN";  // bytes above 0x7F sort after every letter
     Symbol symbol;
-    for (const SourcePosition& position : std::vector<SourcePosition>{
-             {20, game, "", 0xFF, 0}, {5, sprites, "", 0xFF, 0}, {7, game, "", 0xFF, 0},
-             {1, accented, "", 0xFF, 0}, {20, game, "", 0xFF, 0}, {20, game_again.c_str(), "", 0xFF, 0},
-             {0, "", "", 0, 0}, {3, sprites, "", 0xFF, 0}, {7, game, "", 0xFF, 0}, {2, accented, "", 0xFF, 0}})
+    for (const SourcePosition& position : std::vector<SourcePosition>{{20, game, "", 0xFF, 0},
+                                                                      {5, sprites, "", 0xFF, 0},
+                                                                      {7, game, "", 0xFF, 0},
+                                                                      {1, accented, "", 0xFF, 0},
+                                                                      {20, game, "", 0xFF, 0},
+                                                                      {20, game_again.c_str(), "", 0xFF, 0},
+                                                                      {0, "", "", 0, 0},
+                                                                      {3, sprites, "", 0xFF, 0},
+                                                                      {7, game, "", 0xFF, 0},
+                                                                      {2, accented, "", 0xFF, 0}})
         add_symbol_reference(pool, &position, symbol);
     add_symbol_reference(pool, nullptr, symbol);
 
@@ -115,9 +124,14 @@ TEST_F(SymbolsTest, ReferencesSortByFileThenLineAndListALineOfOneReadingOnce) {
         listed.emplace_back(entry->position.file_name, entry->position.line_number);
         names.push_back(entry->position.file_name);
     }
-    const std::vector<std::pair<std::string, unsigned>> expected{
-        {"", 0}, {"GAME.TRN", 7}, {"GAME.TRN", 20}, {"GAME.TRN", 20}, {"SPRITES.TRN", 3}, {"SPRITES.TRN", 5},
-        {"\xC9T\xC9.TRN", 1}, {"\xC9T\xC9.TRN", 2}};
+    const std::vector<std::pair<std::string, unsigned>> expected{{"", 0},
+                                                                 {"GAME.TRN", 7},
+                                                                 {"GAME.TRN", 20},
+                                                                 {"GAME.TRN", 20},
+                                                                 {"SPRITES.TRN", 3},
+                                                                 {"SPRITES.TRN", 5},
+                                                                 {"\xC9T\xC9.TRN", 1},
+                                                                 {"\xC9T\xC9.TRN", 2}};
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(symbol.last_reference, last);  // kept at the tail, where the next in-order entry goes
     EXPECT_EQ(names[2], game);

@@ -38,8 +38,8 @@ protected:
 };
 
 // Five lines of a warning with the Symbol block, as report_diagnostic writes them.
-inline std::string symbol_warning(std::string_view message, std::string_view name, std::string_view file,
-                                  unsigned line, std::string_view text) {
+inline std::string symbol_warning(std::string_view message, std::string_view name, std::string_view file, unsigned line,
+                                  std::string_view text) {
     return separator + "\nWarning: " + std::string(message) + "\nSymbol " + std::string(name) + " file " +
            std::string(file) + " line " + std::to_string(line) + "\n" + std::string(text) + "\n" + separator + "\n";
 }
