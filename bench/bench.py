@@ -355,13 +355,18 @@ def report(cases: list[Case]) -> str:
                      f"(in CPU time, user + system: {r['cpu_ratio']:.2f} ×)")
     if "b" in by_key:
         r = by_key["b"].results
-        notes.append(f"(b) goal: at most 3 × cat; measured {r['ratio']:.2f} × "
+        notes.append(f"(b) goal: at most 6 × cat; measured {r['ratio']:.2f} × "
                      f"(in CPU time {r['cpu_ratio']:.2f} ×). Peak memory "
                      f"{human_size(r['peak'])} = {r['peak'] / r['size']:.2f} × the source "
-                     f"(goal: at most 3 × = {human_size(3 * r['size'])})")
+                     f"(goal: at most 1.5 × = {human_size(1.5 * r['size'])})")
+    if "j" in by_key:
+        r = by_key["j"].results
+        notes.append(f"(j) goal: at most 2 × cat; measured {r['ratio']:.2f} ×")
     startups = {case.startup.command[0]: case.startup for case in cases if case.startup is not None}
     for command, startup in sorted(startups.items()):
-        notes.append(f"start-up: {Path(command).name} on {startup.title} takes {human_time(startup.results['time'])}")
+        r = startup.results
+        notes.append(f"start-up: {Path(command).name} on {startup.title} takes {human_time(r['time'])}, "
+                     f"{r['ratio']:.2f} × cat (goal for tarnel: at most 1.1 ×)")
     return "\n".join(rows + [""] + notes)
 
 
