@@ -33,7 +33,7 @@ def main():
     run([cmake, "--install", build_dir, "--prefix", staging])
 
     man1 = staging / mandir / "man1"
-    for page in ("tarnel.1", "zelmor.1"):
+    for page in sorted(path.name for path in Path(docs).glob("*.1")):
         installed = man1 / f"{page}.gz"
         if not installed.is_file():
             sys.exit(f"man page {page}.gz not installed in {man1}")
