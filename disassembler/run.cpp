@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_line.hpp"
+#include "common/file_handle.hpp"
 #include "common/file_identity.hpp"
 #include "common/replacing_output.hpp"
 #include "program_reader.hpp"
@@ -25,11 +26,6 @@ struct RunError {
     std::string file;
     std::string reason;
 };
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string system_reason(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
@@ -64,7 +60,7 @@ void write_output(const CommandLine& line, const std::string& source, std::FILE*
 int disassemble(const CommandLine& line, const Streams& streams) {
     const bool standard_input = line.input == "-";
     const std::string input_name = standard_input ? "standard input" : line.input;
-    OwnedFile owned;
+    toolchain::FileHandle owned;
     if (!standard_input) {
         owned.reset(std::fopen(line.input.c_str(), "rb"));
         if (!owned) throw RunError{input_name, system_reason("cannot open", errno)};

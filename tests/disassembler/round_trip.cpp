@@ -7,26 +7,12 @@
 #include <iterator>
 #include <memory>
 
+#include "common/file_handle.hpp"
 #include "driver/run.hpp"
 #include "number_text.hpp"
+#include "test_support.hpp"
 
 namespace tarnel::dis::testing {
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string read_all(std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-}
-
-}  // namespace
 
 bool Assembly::clean() const { return status == 0 && console.ends_with("Total number of warnings: 0\n"); }
 
@@ -45,14 +31,14 @@ InProcessTarnel::~InProcessTarnel() {
 Assembly InProcessTarnel::assemble(std::string_view source) {
     std::filesystem::remove(target_);
     std::string text(source);
-    OwnedFile input(fmemopen(text.data(), text.size(), "r"));
-    OwnedFile console(std::tmpfile());
-    OwnedFile listing(std::fopen("/dev/null", "w"));
+    toolchain::FileHandle input(fmemopen(text.data(), text.size(), "r"));
+    toolchain::FileHandle console(std::tmpfile());
+    toolchain::FileHandle listing(std::fopen("/dev/null", "w"));
     if (!input || !console || !listing) std::abort();
     const std::string_view arguments[] = {target_, "-", "-"};
     Assembly assembly;
     assembly.status = tarnel::run_assembler(arguments, tarnel::Streams{console.get(), input.get(), listing.get()});
-    assembly.console = read_all(console.get());
+    assembly.console = tarnel::testing::read_all(console.get());
     std::ifstream target(target_, std::ios::binary);
     assembly.target.assign(std::istreambuf_iterator<char>(target), std::istreambuf_iterator<char>());
     return assembly;
