@@ -52,11 +52,13 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
             line.request = CommandLine::Request::version;
         } else if (const auto form = option_value(arguments, index, "--form", line)) {
             if (*form != "auto")
-                set_choice(line, line.form, form_named(*form), "--form", *form, "auto, binary, hp48, ascii or hex");
+                set_choice(line, line.form, chip8::file_format_named(*form), "--form", *form,
+                           "auto, binary, hp48, ascii or hex");
         } else if (const auto target = option_value(arguments, index, "--target", line)) {
-            set_choice(line, line.target, form_named(*target), "--target", *target, "binary, hp48, ascii or hex");
+            set_choice(line, line.target, chip8::file_format_named(*target), "--target", *target,
+                       "binary, hp48, ascii or hex");
         } else if (const auto dialect = option_value(arguments, index, "--dialect", line)) {
-            set_choice(line, line.dialect, dialect_named(*dialect), "--dialect", *dialect,
+            set_choice(line, line.dialect, chip8::dialect_named(*dialect), "--dialect", *dialect,
                        "chip8, chip48, schip10 or schip11");
         } else {
             line.request = CommandLine::Request::usage_error;

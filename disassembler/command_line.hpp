@@ -6,18 +6,18 @@
 #include <string>
 #include <string_view>
 
-#include "dialects.hpp"
-#include "forms.hpp"
+#include "chip8/dialects.hpp"
+#include "chip8/program_files.hpp"
 
 namespace tarnel::dis {
 
 struct CommandLine {
     enum class Request { disassemble, help, version, usage_error };
     Request request = Request::disassemble;
-    std::string error;           // for usage_error: what was wrong
-    std::optional<Form> form;    // none: tell by the file's first bytes
-    std::optional<Form> target;  // none: the input's form
-    std::optional<Dialect> dialect;
+    std::string error;                        // for usage_error: what was wrong
+    std::optional<chip8::FileFormat> form;    // none: tell by the file's first bytes
+    std::optional<chip8::FileFormat> target;  // none: the input's form
+    std::optional<chip8::Dialect> dialect;
     std::string input;         // "-" for the standard input
     std::string output = "-";  // "-" for the standard output
 };

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "forms.hpp"
+#include "chip8/address_space.hpp"
+#include "chip8/instruction_forms.hpp"
 #include "word_forms.hpp"
 
 namespace tarnel::dis {
@@ -11,20 +12,22 @@ namespace {
 // How execution goes on after an instruction word.
 enum class Step : std::uint8_t { next, skip, jump, call, table, load_index, stop };
 
+// The word's own form decides, whatever the dialect.
 Step step_of(std::uint16_t word) {
     const WordForms forms = forms_of_word(word);
     if (forms.count == 0) return Step::stop;
-    const DecodedForm& own = forms.forms.front();
-    const KeywordRow* row = own.keyword;
-    if (row == keyword_named("RET") || row == keyword_named("EXIT")) return Step::stop;
-    if (row == keyword_named("JP")) return has_shape(*own.form, Shape::V0) ? Step::table : Step::jump;
-    if (row == keyword_named("CALL")) return Step::call;
-    if (row == keyword_named("SE") || row == keyword_named("SNE") || row == keyword_named("SKP") ||
-        row == keyword_named("SKNP"))
-        return Step::skip;
-    if (row == keyword_named("LD") && own.form->operands[0] == Shape::I && own.form->operands[1] == Shape::address)
-        return Step::load_index;
-    return Step::next;
+    const chip8::InstructionForm& own = *forms.forms.front().form->machine;
+    switch (own.flow) {
+        case chip8::Flow::falls_through:
+            return own.operation == chip8::Operation::load_index ? Step::load_index : Step::next;
+        case chip8::Flow::skip: return Step::skip;
+        case chip8::Flow::jump: return Step::jump;
+        case chip8::Flow::call: return Step::call;
+        case chip8::Flow::indexed_jump: return Step::table;
+        case chip8::Flow::return_from_call:
+        case chip8::Flow::exit: break;
+    }
+    return Step::stop;
 }
 
 // Where a byte stands in the kept instructions.
@@ -47,28 +50,28 @@ public:
 
 private:
     bool inside(std::uint32_t address) const {
-        return address >= load_address && address - load_address < program_.size();
+        return address >= chip8::program_start && address - chip8::program_start < program_.size();
     }
     bool holds_word(std::uint32_t address) const { return inside(address) && inside(address + 1); }
     std::uint16_t word_at(std::uint32_t address) const {
-        const std::size_t offset = address - load_address;
+        const std::size_t offset = address - chip8::program_start;
         return static_cast<std::uint16_t>(program_[offset] << 8 | program_[offset + 1]);
     }
 
     void follow_flow() {
-        if (!program_.empty()) pending_.push_back(load_address);
+        if (!program_.empty()) pending_.push_back(chip8::program_start);
         while (!pending_.empty()) {
             const std::uint32_t address = pending_.back();
             pending_.pop_back();
-            if (!inside(address) || reached_[address - load_address]) continue;
-            reached_[address - load_address] = true;
+            if (!inside(address) || reached_[address - chip8::program_start]) continue;
+            reached_[address - chip8::program_start] = true;
             if (holds_word(address)) take_step(address);
         }
     }
 
     void take_step(std::uint32_t address) {
         const std::uint16_t word = word_at(address);
-        const std::uint32_t target = word & shape_field(Shape::address);
+        const std::uint32_t target = word & chip8::field::address;
         switch (step_of(word)) {
             case Step::next:
             case Step::load_index: pending_.push_back(address + 2); break;
@@ -87,8 +90,8 @@ private:
     }
 
     void follow_table(std::uint32_t base) {
-        if (!inside(base) || table_base_[base - load_address]) return;
-        table_base_[base - load_address] = true;
+        if (!inside(base) || table_base_[base - chip8::program_start]) return;
+        table_base_[base - chip8::program_start] = true;
         pending_.push_back(base);
         for (std::uint32_t entry = base + 2; holds_word(entry) && step_of(word_at(entry)) == Step::jump; entry += 2)
             pending_.push_back(entry);
@@ -105,25 +108,25 @@ private:
     }
 
     void refer_from(std::size_t offset) {
-        const auto address = static_cast<std::uint32_t>(load_address + offset);
+        const auto address = static_cast<std::uint32_t>(chip8::program_start + offset);
         const std::uint16_t word = word_at(address);
         const Step step = step_of(word);
         if (step != Step::jump && step != Step::call && step != Step::table && step != Step::load_index) return;
-        const std::uint16_t target = word & shape_field(Shape::address);
+        const std::uint16_t target = word & chip8::field::address;
         if (!inside(target)) {
             const LabelKind kind = step == Step::load_index ? LabelKind::data : LabelKind::code;
             const auto [entry, added] = layout_.outside.try_emplace(target, kind);
             if (kind == LabelKind::code) entry->second = kind;
             return;
         }
-        const std::size_t target_offset = target - load_address;
+        const std::size_t target_offset = target - chip8::program_start;
         const std::size_t named = roles_[target_offset] == Role::second ? target_offset - 1 : target_offset;
         layout_.labels[named] = roles_[named] == Role::start ? LabelKind::code : LabelKind::data;
     }
 
     void add(std::size_t offset, std::size_t size, bool code) {
         layout_.statements.push_back(
-            {static_cast<std::uint16_t>(load_address + offset), static_cast<std::uint8_t>(size), code});
+            {static_cast<std::uint16_t>(chip8::program_start + offset), static_cast<std::uint8_t>(size), code});
     }
 
     void write_statements() {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "chip8/program_files.hpp"
 #include "command_line.hpp"
 #include "common/file_handle.hpp"
 #include "common/file_identity.hpp"
 #include "common/replacing_output.hpp"
-#include "program_reader.hpp"
 #include "source_writer.hpp"
 #include "version.hpp"
 
@@ -74,10 +74,10 @@ int disassemble(const CommandLine& line, const Streams& streams) {
     const std::vector<std::uint8_t> file = read_whole(input, input_name);
     owned.reset();
 
-    LoadedProgram program;
+    chip8::LoadedProgram program;
     try {
-        program = read_program(file, line.form);
-    } catch (const InputError& error) {
+        program = chip8::read_program(file, line.form);
+    } catch (const chip8::FormatError& error) {
         throw RunError{input_name, error.what()};
     }
     const std::string source = write_source(program, {input_name, file.size(), line.target, line.dialect});

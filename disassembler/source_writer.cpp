@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "chip8/address_space.hpp"
+#include "chip8/instruction_forms.hpp"
+#include "chip8/number_text.hpp"
 #include "layout.hpp"
-#include "number_text.hpp"
 #include "version.hpp"
 #include "word_forms.hpp"
 
@@ -41,7 +43,7 @@ void put_line(std::string& out, std::string_view label, std::string_view keyword
 // L or D and the address's three hex digits.
 std::string label_name(LabelKind kind, std::uint32_t address) {
     std::string name(1, static_cast<char>(kind));
-    return name.append(hex_text(address, 3), 1);
+    return name.append(chip8::hex_text(address, 3), 1);
 }
 
 // Each byte as a sprite row: # for a set pixel, . for a clear one.
@@ -64,7 +66,7 @@ std::string comment_safe(std::string_view name) {
 
 class Writer {
 public:
-    Writer(const LoadedProgram& program, const SourceRequest& request)
+    Writer(const chip8::LoadedProgram& program, const SourceRequest& request)
         : program_(program), request_(request), layout_(lay_out(program.bytes)) {}
 
     std::string run() {
@@ -80,47 +82,49 @@ public:
 
 private:
     std::uint16_t word_at(const Statement& statement) const {
-        const std::size_t offset = statement.address - load_address;
+        const std::size_t offset = statement.address - chip8::program_start;
         return static_cast<std::uint16_t>(program_.bytes[offset] << 8 | program_.bytes[offset + 1]);
     }
 
     std::span<const std::uint8_t> bytes_of(const Statement& statement) const {
-        return std::span(program_.bytes).subspan(statement.address - load_address, statement.size);
+        return std::span(program_.bytes).subspan(statement.address - chip8::program_start, statement.size);
     }
 
     void write_header() {
-        const Form target = request_.target.value_or(program_.form);
+        const chip8::FileFormat target = request_.target.value_or(program_.format);
         const std::size_t size = program_.bytes.size();
-        out_ += "; " + comment_safe(request_.input_name) + ": " + std::string(form_row(program_.form).description) +
-                ", " + count_text(request_.file_size, "bytes") + "\n";
+        out_ += "; " + comment_safe(request_.input_name) + ": " +
+                std::string(chip8::file_format_row(program_.format).description) + ", " +
+                chip8::count_text(request_.file_size, "bytes") + "\n";
         out_ += size == 0 ? std::string("; an empty program\n")
-                          : "; a program of " + count_text(size, "bytes") + ", " + hex_text(load_address, 3) + " to " +
-                                hex_text(static_cast<std::uint32_t>(load_address + size - 1), 3) + "\n";
+                          : "; a program of " + chip8::count_text(size, "bytes") + ", " +
+                                chip8::hex_text(chip8::program_start, 3) + " to " +
+                                chip8::hex_text(static_cast<std::uint32_t>(chip8::program_start + size - 1), 3) + "\n";
         if (!program_.note.empty()) out_ += "; note: " + program_.note + "\n";
         out_ += std::string("; ") + name_and_version + " wrote this source; tarnel assembles it ";
-        if (target != program_.form)
+        if (target != program_.format)
             out_ += "into the same program, in the target form below\n";
         else
             out_ += program_.note.empty() ? "back into that file\n" : "into the same program\n";
         out_ += '\n';
-        const DialectRow& dialect = dialect_row(dialect_);
+        const chip8::DialectRow& dialect = chip8::dialect_row(dialect_);
         put_line(out_, "", "OPTION", dialect.option_word, "the dialect: " + std::string(dialect.title));
-        put_line(out_, "", "OPTION", form_row(target).option_word,
-                 "the target form: " + std::string(form_row(target).description));
+        put_line(out_, "", "OPTION", chip8::file_format_row(target).option_word,
+                 "the target form: " + std::string(chip8::file_format_row(target).description));
     }
 
     void write_outside_names() {
         if (layout_.outside.empty()) return;
         out_ += '\n';
         for (const auto& [address, kind] : layout_.outside)
-            put_line(out_, label_name(kind, address), "=", hex_text(address, 3), "outside the program");
+            put_line(out_, label_name(kind, address), "=", chip8::hex_text(address, 3), "outside the program");
     }
 
     void write_statements() {
         bool aligned = true;
         const Statement* previous = nullptr;
         for (const Statement& statement : layout_.statements) {
-            const std::size_t offset = statement.address - load_address;
+            const std::size_t offset = statement.address - chip8::program_start;
             const std::optional<LabelKind> label = layout_.labels[offset];
             if (previous == nullptr || label || previous->code != statement.code) out_ += '\n';
             // Until here every statement had an even size, so word alignment moved nothing.
@@ -137,23 +141,23 @@ private:
         const std::span<const std::uint8_t> bytes = bytes_of(statement);
         if (!statement.code) {
             std::string operands;
-            for (const std::uint8_t byte : bytes) operands += (operands.empty() ? "" : ", ") + hex_text(byte, 2);
+            for (const std::uint8_t byte : bytes) operands += (operands.empty() ? "" : ", ") + chip8::hex_text(byte, 2);
             put_line(out_, label, "DB", operands, pixels(bytes));
         } else if (statement.size == 1) {
-            put_line(out_, label, "DB", hex_text(bytes[0], 2), "a lone last byte");
+            put_line(out_, label, "DB", chip8::hex_text(bytes[0], 2), "a lone last byte");
         } else {
             const std::uint16_t word = word_at(statement);
             const WordForms forms = forms_of_word(word);
             if (const std::optional<DecodedForm> form = form_under(forms, word, dialect_))
                 put_line(out_, label, form->keyword->name, operands_text(*form, word));
             else
-                put_line(out_, label, "DW", hex_text(word, 4), why_no_form(forms, word));
+                put_line(out_, label, "DW", chip8::hex_text(word, 4), why_no_form(forms, word));
         }
     }
 
     // The form a word written as DW has in another dialect, if any.
     std::string why_no_form(const WordForms& forms, std::uint16_t word) const {
-        for (const DialectRow& row : dialect_rows)
+        for (const chip8::DialectRow& row : chip8::dialect_rows)
             if (keeps_own_form(forms, word, row.dialect)) {
                 const DecodedForm form = form_under(forms, word, row.dialect).value();
                 const std::string operands = operands_text(form, word);
@@ -179,34 +183,36 @@ private:
             case Shape::vx:
             case Shape::vy:
                 return std::string(register_keywords[static_cast<std::size_t>(Register::V0) + field(shape)].name);
-            case Shape::byte: return hex_text(field(shape), 2);
+            case Shape::byte: return chip8::hex_text(field(shape), 2);
             case Shape::nibble: return std::to_string(field(shape));
             case Shape::address:
                 // SYS calls machine code, which is no part of the CHIP-8 program.
-                return decoded.keyword == keyword_named("SYS") ? hex_text(field(shape), 3) : address_text(field(shape));
+                return decoded.form->machine->operation == chip8::Operation::machine_call
+                           ? chip8::hex_text(field(shape), 3)
+                           : address_text(field(shape));
             default:
                 return std::string(register_keywords[static_cast<std::size_t>(shape_register(shape).value())].name);
         }
     }
 
     std::string address_text(std::uint32_t address) const {
-        if (address < load_address || address - load_address >= program_.bytes.size())
+        if (address < chip8::program_start || address - chip8::program_start >= program_.bytes.size())
             return label_name(layout_.outside.at(static_cast<std::uint16_t>(address)), address);
-        const std::size_t offset = address - load_address;
+        const std::size_t offset = address - chip8::program_start;
         if (layout_.labels[offset]) return label_name(*layout_.labels[offset], address);
         return label_name(layout_.labels[offset - 1].value(), address - 1) + "+1";
     }
 
-    const LoadedProgram& program_;
+    const chip8::LoadedProgram& program_;
     const SourceRequest& request_;
     Layout layout_;
-    Dialect dialect_ = Dialect::chip8;
+    chip8::Dialect dialect_ = chip8::Dialect::chip8;
     std::string out_;
 };
 
 }  // namespace
 
-std::string write_source(const LoadedProgram& program, const SourceRequest& request) {
+std::string write_source(const chip8::LoadedProgram& program, const SourceRequest& request) {
     return Writer(program, request).run();
 }
 

@@ -7,19 +7,18 @@
 #include <optional>
 #include <string>
 
-#include "dialects.hpp"
-#include "forms.hpp"
-#include "program_reader.hpp"
+#include "chip8/dialects.hpp"
+#include "chip8/program_files.hpp"
 
 namespace tarnel::dis {
 
 struct SourceRequest {
     std::string input_name;  // for the header comment
     std::size_t file_size = 0;
-    std::optional<Form> target;      // the form the source asks tarnel for; default the input's
-    std::optional<Dialect> dialect;  // default: choose_dialect over the code's instruction words
+    std::optional<chip8::FileFormat> target;  // the form the source asks tarnel for; default the input's
+    std::optional<chip8::Dialect> dialect;    // default: choose_dialect over the code's instruction words
 };
 
-std::string write_source(const LoadedProgram& program, const SourceRequest& request);
+std::string write_source(const chip8::LoadedProgram& program, const SourceRequest& request);
 
 }  // namespace tarnel::dis

@@ -6,15 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 
-#include "dialects.hpp"
+#include "chip8/dialects.hpp"
 #include "symbols/instruction_table.hpp"
 
 namespace tarnel::dis {
-
-// The row of a statement keyword, found while compiling.
-consteval const KeywordRow* keyword_named(std::string_view name) { return &statement_keywords[keyword_row(name)]; }
 
 // Every form that encodes the word, in table order, its own forms first: those with the most
 // fixed bits (CLS is 00E0's own form, SYS #0E0 only encodes it too).
@@ -27,13 +23,13 @@ WordForms forms_of_word(std::uint16_t word);
 
 // The form the word is written in under the dialect: its first own form that draws no warning
 // there, else its first form that draws none (SYS #0FD under CHIP-8); none when each one warns.
-std::optional<DecodedForm> form_under(const WordForms& forms, std::uint16_t word, Dialect dialect);
+std::optional<DecodedForm> form_under(const WordForms& forms, std::uint16_t word, chip8::Dialect dialect);
 
 // Whether one of the word's own forms draws no warning under the dialect.
-bool keeps_own_form(const WordForms& forms, std::uint16_t word, Dialect dialect);
+bool keeps_own_form(const WordForms& forms, std::uint16_t word, chip8::Dialect dialect);
 
 // The first dialect under which every instruction word keeps one of its own forms; when none
 // does, the first under which the most do. Words that no form encodes count under none.
-Dialect choose_dialect(std::span<const std::uint16_t> words);
+chip8::Dialect choose_dialect(std::span<const std::uint16_t> words);
 
 }  // namespace tarnel::dis

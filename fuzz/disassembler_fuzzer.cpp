@@ -17,10 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dialects.hpp"
-#include "forms.hpp"
+#include "chip8/dialects.hpp"
+#include "chip8/program_files.hpp"
 #include "harness.hpp"
-#include "program_reader.hpp"
 #include "round_trip.hpp"
 #include "run.hpp"
 
@@ -43,7 +42,7 @@ Settings settings_of(std::uint8_t choice) {
     if (const std::size_t target = choice / choices % choices; target > 0)
         settings.target = tarnel::dis::form_rows[target - 1].form;
     if (const std::size_t dialect = choice / (choices * choices) % choices; dialect > 0)
-        settings.dialect = tarnel::dis::dialect_rows[dialect - 1].dialect;
+        settings.dialect = chip8::dialect_rows[dialect - 1].dialect;
     return settings;
 }
 
@@ -51,8 +50,7 @@ std::vector<std::string> arguments_of(const Settings& settings) {
     std::vector<std::string> arguments;
     if (settings.form) arguments.push_back("--form=" + std::string(tarnel::dis::form_row(*settings.form).name));
     if (settings.target) arguments.push_back("--target=" + std::string(tarnel::dis::form_row(*settings.target).name));
-    if (settings.dialect)
-        arguments.push_back("--dialect=" + std::string(tarnel::dis::dialect_row(*settings.dialect).name));
+    if (settings.dialect) arguments.push_back("--dialect=" + std::string(chip8::dialect_row(*settings.dialect).name));
     arguments.push_back(input_name);
     arguments.push_back(output_name);
     return arguments;
@@ -92,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const tarnel::dis::LoadedProgram loaded = tarnel::dis::read_program(file, settings.form);
     const std::string failure = tarnel::dis::testing::round_trip_failure(
-        file, loaded, settings.target.value_or(loaded.form), source, *tarnel_runs);
+        file, loaded, settings.target.value_or(loaded.format), source, *tarnel_runs);
     if (!failure.empty()) {
         std::fprintf(stderr, "round trip failed: %s\n", failure.c_str());
         std::abort();

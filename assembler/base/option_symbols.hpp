@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "chip8/dialects.hpp"
+
 namespace tarnel {
 
 // clang-format off
@@ -13,6 +15,12 @@ enum class Option : std::uint8_t {
 };
 // clang-format on
 inline constexpr int option_count = 11;
+
+// The option that turns on a dialect's instruction set: CHIP8 to SCHIP11 in the dialects' order.
+constexpr Option dialect_option(chip8::Dialect dialect) {
+    return static_cast<Option>(static_cast<int>(Option::CHIP8) + static_cast<int>(dialect));
+}
+static_assert(dialect_option(chip8::Dialect::schip11) == Option::SCHIP11, "the dialect options are in order");
 
 struct OptionSymbols {
     std::array<std::int32_t*, option_count> slots{};  // none until the names are defined

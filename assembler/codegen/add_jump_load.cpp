@@ -17,16 +17,16 @@ std::optional<Shape> keyword_shape(Register keyword) {
 }
 
 // A form "LD keyword, Vx" or "LD Vx, keyword" whose keyword is the given one, or none.
-const InstructionForm* keyword_form(const KeywordRow& row, Register keyword, bool keyword_first) {
+const KeywordForm* keyword_form(const KeywordRow& row, Register keyword, bool keyword_first) {
     const std::optional<Shape> shape = keyword_shape(keyword);
     if (!shape || shape == Shape::V0 || shape == Shape::I) return nullptr;
     return keyword_first ? find_form(row, *shape, Shape::vx) : find_form(row, Shape::vx, *shape);
 }
 
-std::uint16_t keyword_form_word(PassTwo& pass, const InstructionForm& form, int x) {
-    if (check_range(pass, x, 0, form.highest_x, illegal_register)) x = 0;
-    if (form.dialect) check_dialect(pass, *form.dialect);
-    return compose_word(form.word, x);
+std::uint16_t keyword_form_word(PassTwo& pass, const KeywordForm& form, int x) {
+    if (check_range(pass, x, 0, form.machine->highest_x, illegal_register)) x = 0;
+    check_dialect(pass, form.machine->dialect);
+    return compose_word(form.machine->word, x);
 }
 
 // The register keyword of the first operand; V0 when there is none or it names no register.
@@ -52,7 +52,7 @@ bool encode_add(PassTwo& pass, const Statement& statement, const KeywordRow& row
     if (first == Register::I) {
         const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 2, 2);
         const int x = decode_register_operand(pass, operand_if(decoded, statement, 2));
-        return put_word(bytes, compose_word(find_form(row, Shape::I, Shape::vx)->word, x));
+        return put_word(bytes, compose_word(find_form(row, Shape::I, Shape::vx)->machine->word, x));
     }
     const int x = general_register(pass, first);
     // Without the second operand the form is unknown, so nothing is written or listed.
@@ -60,10 +60,10 @@ bool encode_add(PassTwo& pass, const Statement& statement, const KeywordRow& row
     const Operand& second = *operand_at(statement, 2);
     const RegisterLookup lookup = register_keyword_index(pass, second);
     if (lookup.found)
-        return put_word(
-            bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->word, x, general_register(pass, lookup.keyword)));
+        return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->machine->word, x,
+                                            general_register(pass, lookup.keyword)));
     const std::int32_t kk = decode_value_operand(pass, &second, statement, 0xFF);
-    return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->word, x, 0, kk));
+    return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->machine->word, x, 0, kk));
 }
 
 bool encode_jump(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
@@ -78,17 +78,17 @@ bool encode_jump(PassTwo& pass, const Statement& statement, const KeywordRow& ro
             report_warning(pass.diagnostics, messages::parameter_count);
         else
             nnn = evaluate_operand(pass, *operand_at(statement, 2), statement);
-        return put_word(
-            bytes, compose_word(find_form(row, Shape::V0, Shape::address)->word, 0, 0, fit_field(pass, nnn, 0xFFF)));
+        return put_word(bytes, compose_word(find_form(row, Shape::V0, Shape::address)->machine->word, 0, 0,
+                                            fit_field(pass, nnn, 0xFFF)));
     }
     const std::int32_t nnn = evaluate_operand(pass, first, statement);
     if (statement.operand_count == 2) report_warning(pass.diagnostics, messages::parameter_count);
-    return put_word(bytes, compose_word(row.forms.front().word, 0, 0, fit_field(pass, nnn, 0xFFF)));
+    return put_word(bytes, compose_word(row.forms.front().machine->word, 0, 0, fit_field(pass, nnn, 0xFFF)));
 }
 
 bool encode_load(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
     const Register first = first_register_keyword(pass, statement);
-    if (const InstructionForm* form = keyword_form(row, first, true)) {
+    if (const KeywordForm* form = keyword_form(row, first, true)) {
         const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 2, 2);
         const int x = decode_register_operand(pass, operand_if(decoded, statement, 2));
         return put_word(bytes, keyword_form_word(pass, *form, x));
@@ -96,7 +96,7 @@ bool encode_load(PassTwo& pass, const Statement& statement, const KeywordRow& ro
     if (first == Register::I) {
         const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 2, 2);
         const std::int32_t nnn = decode_value_operand(pass, operand_if(decoded, statement, 2), statement, 0xFFF);
-        return put_word(bytes, compose_word(find_form(row, Shape::I, Shape::address)->word, 0, 0, nnn));
+        return put_word(bytes, compose_word(find_form(row, Shape::I, Shape::address)->machine->word, 0, 0, nnn));
     }
     // V0 to VF, and K, which is no destination: the first operand is Vx.
     const int x = general_register(pass, first);
@@ -105,12 +105,12 @@ bool encode_load(PassTwo& pass, const Statement& statement, const KeywordRow& ro
         second = register_keyword_index(pass, *operand_at(statement, 2));
     if (!second.found) {
         const std::int32_t kk = decode_value_operand(pass, operand_at(statement, 2), statement, 0xFF);
-        return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->word, x, 0, kk));
+        return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->machine->word, x, 0, kk));
     }
-    if (const InstructionForm* form = keyword_form(row, second.keyword, false))
+    if (const KeywordForm* form = keyword_form(row, second.keyword, false))
         return put_word(bytes, keyword_form_word(pass, *form, x));
-    return put_word(
-        bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->word, x, general_register(pass, second.keyword)));
+    return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->machine->word, x,
+                                        general_register(pass, second.keyword)));
 }
 
 }  // namespace tarnel

@@ -38,6 +38,6 @@ inline bool put_word(Bytes& bytes, std::uint16_t word) {
 }
 
 // The first form of the row whose first two operand places have these shapes, or none.
-const InstructionForm* find_form(const KeywordRow& row, Shape first, Shape second);
+const KeywordForm* find_form(const KeywordRow& row, Shape first, Shape second);
 
 }  // namespace tarnel

@@ -32,8 +32,8 @@ constexpr std::array<Encoder, encoding_count> encoders_by_kind = [] {
 
 }  // namespace
 
-const InstructionForm* find_form(const KeywordRow& row, Shape first, Shape second) {
-    for (const InstructionForm& form : row.forms)
+const KeywordForm* find_form(const KeywordRow& row, Shape first, Shape second) {
+    for (const KeywordForm& form : row.forms)
         if (form.operands[0] == first && form.operands[1] == second) return &form;
     return nullptr;
 }

@@ -64,7 +64,9 @@ std::int32_t decode_value_operand(PassTwo& pass, const Operand* operand, const S
     return fit_field(pass, evaluate_operand(pass, *operand, statement), mask);
 }
 
-void check_dialect(PassTwo& pass, Option option) {
+void check_dialect(PassTwo& pass, std::optional<chip8::Dialect> instruction_set) {
+    if (!instruction_set) return;
+    const Option option = dialect_option(*instruction_set);
     if (pass.symbols.options.on(option)) return;
     for (const DialectMessage& dialect : dialect_messages)
         if (dialect.option == option) report_warning(pass.diagnostics, dialect.message);

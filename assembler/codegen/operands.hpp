@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "base/messages.hpp"
 #include "base/option_symbols.hpp"
+#include "chip8/dialects.hpp"
 #include "codegen/pass_two.hpp"
 #include "source/statement.hpp"
 #include "symbols/instruction_table.hpp"
@@ -46,7 +48,8 @@ std::int32_t fit_field(PassTwo& pass, std::int32_t value, std::int32_t mask);
 // The value in 0..mask; none gives 0 silently, failures warn and go on with the masked value.
 std::int32_t decode_value_operand(PassTwo& pass, const Operand* operand, const Statement& statement, std::int32_t mask);
 
-// Warns with the dialect's own message when its option is off.
-void check_dialect(PassTwo& pass, Option option);
+// Warns with the dialect's own message when the option of the form's instruction set is off; a form
+// of every dialect's set (none) never warns.
+void check_dialect(PassTwo& pass, std::optional<chip8::Dialect> instruction_set);
 
 }  // namespace tarnel

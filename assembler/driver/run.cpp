@@ -6,6 +6,7 @@
 
 #include "base/checked_output.hpp"
 #include "base/fatal.hpp"
+#include "chip8/address_space.hpp"
 #include "codegen/pass_two.hpp"
 #include "driver/command_line.hpp"
 #include "driver/program_options.hpp"
@@ -101,7 +102,8 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
         if (!finish_listing(run)) fatal_error(messages::output_failed);
         return 1;
     }
-    write_target_file(run.files.target.stream(), run.symbols.options, run.image, program_start, pass_one.end_address);
+    write_target_file(run.files.target.stream(), run.symbols.options, run.image, chip8::program_start,
+                      pass_one.end_address);
 
     finish_outputs(run);
     pool_release(&run.pool);

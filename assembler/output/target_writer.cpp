@@ -1,60 +1,44 @@
-// The target file: picks the form from HPHEAD and HPASC; the two binary forms live here.
+// The target file: the file format HPHEAD and HPASC select, written by the machine's writer of it.
 #include "output/target_writer.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
+#include <span>
+#include <vector>
 
 #include "base/checked_output.hpp"
-#include "output/target_forms.hpp"
+#include "chip8/address_space.hpp"
+#include "chip8/program_files.hpp"
 
 namespace tarnel {
 namespace {
 
-struct TargetForm {
+struct TargetFormat {
     bool hphead;
     bool hpasc;
-    void (*write)(std::FILE*, const MemoryImage&, std::int32_t, std::int32_t);
+    chip8::FileFormat format;
 };
 
-constexpr TargetForm target_forms[] = {
-    {true, false, write_binary_object},
-    {true, true, write_ascii_transfer},
-    {false, false, write_raw_binary},
-    {false, true, write_hex_string},
+constexpr TargetFormat target_formats[] = {
+    {true, false, chip8::FileFormat::hp48},
+    {true, true, chip8::FileFormat::ascii},
+    {false, false, chip8::FileFormat::binary},
+    {false, true, chip8::FileFormat::hex},
 };
 
 }  // namespace
-
-ObjectHeader object_header(std::int32_t start, std::int32_t end) {
-    // Two nibbles per program byte and the five of the length field itself.
-    const auto nibbles = static_cast<std::uint32_t>(2 * (end - start) + 5);
-    return {0x2C, 0x2A, static_cast<std::uint8_t>((nibbles & 0xF) << 4), static_cast<std::uint8_t>(nibbles >> 4),
-            static_cast<std::uint8_t>(nibbles >> 12)};
-}
-
-void write_raw_binary(std::FILE* target, const MemoryImage& image, std::int32_t start, std::int32_t end) {
-    if (end > start)
-        checked_write(target, &image.bytes[static_cast<std::size_t>(start - program_start)],
-                      static_cast<std::size_t>(end - start));
-}
-
-void write_binary_object(std::FILE* target, const MemoryImage& image, std::int32_t start, std::int32_t end) {
-    static constexpr char signature[] = "HPHP48-C";
-    std::array<std::uint8_t, 13> header{};
-    const ObjectHeader object = object_header(start, end);
-    std::copy(signature, signature + 8, header.begin());
-    std::copy(object.begin(), object.end(), header.begin() + 8);
-    checked_write(target, header.data(), header.size());
-    write_raw_binary(target, image, start, end);
-}
 
 void write_target_file(std::FILE* target, const OptionSymbols& options, const MemoryImage& image, std::int32_t start,
                        std::int32_t end) {
     const bool hphead = options.on(Option::HPHEAD);
     const bool hpasc = options.on(Option::HPASC);
-    for (const TargetForm& form : target_forms)
-        if (form.hphead == hphead && form.hpasc == hpasc) form.write(target, image, start, end);
+    const std::span<const std::uint8_t> program = std::span(image.bytes)
+                                                      .subspan(static_cast<std::size_t>(start - chip8::program_start),
+                                                               static_cast<std::size_t>(std::max(end - start, 0)));
+    for (const TargetFormat& row : target_formats)
+        if (row.hphead == hphead && row.hpasc == hpasc) {
+            const std::vector<std::uint8_t> file = chip8::write_program(program, row.format);
+            if (!file.empty()) checked_write(target, file.data(), file.size());
+        }
 }
 
 }  // namespace tarnel

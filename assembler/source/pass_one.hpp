@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "base/address_space.hpp"
 #include "base/diagnostics.hpp"
 #include "base/string_pool.hpp"
+#include "chip8/address_space.hpp"
 #include "common/file_handle.hpp"
 #include "common/file_identity.hpp"
 #include "source/condition_stack.hpp"
@@ -46,14 +46,14 @@ struct PassOne {
     std::FILE* listing = nullptr;
     ProtectedOutputs outputs;
 
-    SourcePosition current_position{0, "", "", 0, program_start};  // its location is the location counter
+    SourcePosition current_position{0, "", "", 0, chip8::program_start};  // its location is the location counter
     bool line_kept = false;  // whether current_position's text lives past the line
     ConditionStack conditions;
     int include_depth = 0;
     SourceInput input;
     Statement* statement_queue = nullptr;
     Statement* statement_tail = nullptr;
-    std::int32_t end_address = program_start;         // one past the highest address a statement reserved
+    std::int32_t end_address = chip8::program_start;  // one past the highest address a statement reserved
     std::vector<std::unique_ptr<char[]>> long_lines;  // kept lines too long for a pool block
     // The line being read at each include level; a run makes these before it can report anything.
     std::vector<std::unique_ptr<std::vector<char>>> line_texts;

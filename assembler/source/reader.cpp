@@ -100,7 +100,8 @@ void check_address_range(PassOne& pass) {
     if (pass.symbols.options.on(Option::ALIGNON))
         counter = static_cast<std::int32_t>((static_cast<std::uint32_t>(counter) + 1u) & ~1u);
     if (counter > pass.end_address) pass.end_address = counter;
-    if (counter < program_start || counter >= program_limit) fatal_error(messages::outside_address_range);
+    if (counter < chip8::program_start || static_cast<std::size_t>(counter) >= chip8::memory_size)
+        fatal_error(messages::outside_address_range);
 }
 
 }  // namespace tarnel

@@ -11,6 +11,9 @@
 #include <string_view>
 
 #include "base/option_symbols.hpp"
+#include "chip8/dialects.hpp"
+#include "chip8/instruction_forms.hpp"
+#include "chip8/program_files.hpp"
 
 namespace tarnel {
 
@@ -42,14 +45,12 @@ enum class Shape : std::uint8_t { vx, vy, byte, nibble, address, V0, I, DT, ST, 
 
 // clang-format on
 
-struct InstructionForm {
+// A keyword's instruction form: the shapes of its operands over the machine's form they encode.
+struct KeywordForm {
     std::array<Shape, 3> operands{};
     std::uint8_t operand_count = 0;
-    std::uint16_t word = 0;                // the fixed bits; the fields fill the rest
-    std::optional<Option> dialect{};       // the option without which the form warns
-    std::uint8_t highest_x = 15;           // the last register the vx field takes
-    bool last_operand_optional = false;    // SHL Vx and SHR Vx stand for Vx, V0
-    std::optional<Option> zero_dialect{};  // DRW with a height of 0 is the 16 x 16 sprite
+    const chip8::InstructionForm* machine = nullptr;
+    bool last_operand_optional = false;  // SHL Vx and SHR Vx stand for Vx, V0
 };
 
 struct KeywordRow {
@@ -57,7 +58,7 @@ struct KeywordRow {
     PassOneAction pass_one = PassOneAction::queue;
     SizeRule size = SizeRule::none;
     Encoding encoding = Encoding::none;
-    std::span<const InstructionForm> forms{};
+    std::span<const KeywordForm> forms{};
 };
 
 struct RegisterRow {
@@ -68,39 +69,43 @@ struct RegisterRow {
 // clang-format off
 namespace forms {
 using enum Shape;
-using O = Option;
-inline constexpr InstructionForm add[] = {{{I, vx}, 2, 0xF01E}, {{vx, vy}, 2, 0x8004}, {{vx, byte}, 2, 0x7000}};
-inline constexpr InstructionForm and_[] = {{{vx, vy}, 2, 0x8002}};
-inline constexpr InstructionForm call[] = {{{address}, 1, 0x2000}};
-inline constexpr InstructionForm cls[] = {{{}, 0, 0x00E0}};
-inline constexpr InstructionForm drw[] = {{{vx, vy, nibble}, 3, 0xD000, {}, 15, false, O::SCHIP10}};
-inline constexpr InstructionForm exit_[] = {{{}, 0, 0x00FD, O::SCHIP10}};
-inline constexpr InstructionForm high[] = {{{}, 0, 0x00FF, O::SCHIP10}};
-inline constexpr InstructionForm jp[] = {{{address}, 1, 0x1000}, {{V0, address}, 2, 0xB000}};
-inline constexpr InstructionForm ld[] = {
-    {{vx, byte}, 2, 0x6000},       {{vx, vy}, 2, 0x8000},        {{I, address}, 2, 0xA000},
-    {{vx, DT}, 2, 0xF007},         {{vx, K}, 2, 0xF00A},         {{DT, vx}, 2, 0xF015},
-    {{ST, vx}, 2, 0xF018},         {{F, vx}, 2, 0xF029, O::CHIP48}, {{LF, vx}, 2, 0xF029, O::SCHIP10},
-    {{HF, vx}, 2, 0xF030, O::SCHIP10}, {{B, vx}, 2, 0xF033},     {{I_INDIRECT, vx}, 2, 0xF055},
-    {{vx, I_INDIRECT}, 2, 0xF065}, {{R, vx}, 2, 0xF075, O::SCHIP10, 7}, {{vx, R}, 2, 0xF085, O::SCHIP10, 7},
+using Op = chip8::Operation;
+using chip8::Dialect;
+using chip8::form_of;
+inline constexpr KeywordForm add[] = {{{I, vx}, 2, form_of(Op::add_index)}, {{vx, vy}, 2, form_of(Op::add_register)}, {{vx, byte}, 2, form_of(Op::add_value)}};
+inline constexpr KeywordForm and_[] = {{{vx, vy}, 2, form_of(Op::and_register)}};
+inline constexpr KeywordForm call[] = {{{address}, 1, form_of(Op::call)}};
+inline constexpr KeywordForm cls[] = {{{}, 0, form_of(Op::clear_screen)}};
+inline constexpr KeywordForm drw[] = {{{vx, vy, nibble}, 3, form_of(Op::draw)}};
+inline constexpr KeywordForm exit_[] = {{{}, 0, form_of(Op::exit)}};
+inline constexpr KeywordForm high[] = {{{}, 0, form_of(Op::high_resolution)}};
+inline constexpr KeywordForm jp[] = {{{address}, 1, form_of(Op::jump)}, {{V0, address}, 2, form_of(Op::jump_indexed)}};
+inline constexpr KeywordForm ld[] = {
+    {{vx, byte}, 2, form_of(Op::load_value)},     {{vx, vy}, 2, form_of(Op::copy_register)},  {{I, address}, 2, form_of(Op::load_index)},
+    {{vx, DT}, 2, form_of(Op::read_delay)},       {{vx, K}, 2, form_of(Op::wait_key)},        {{DT, vx}, 2, form_of(Op::set_delay)},
+    {{ST, vx}, 2, form_of(Op::set_sound)},
+    {{F, vx}, 2, form_of(Op::point_small_digit, Dialect::chip48)},
+    {{LF, vx}, 2, form_of(Op::point_small_digit, Dialect::schip10)},
+    {{HF, vx}, 2, form_of(Op::point_large_digit)}, {{B, vx}, 2, form_of(Op::store_bcd)},      {{I_INDIRECT, vx}, 2, form_of(Op::store_registers)},
+    {{vx, I_INDIRECT}, 2, form_of(Op::load_registers)}, {{R, vx}, 2, form_of(Op::save_flags)}, {{vx, R}, 2, form_of(Op::restore_flags)},
 };
-inline constexpr InstructionForm low[] = {{{}, 0, 0x00FE, O::SCHIP10}};
-inline constexpr InstructionForm or_[] = {{{vx, vy}, 2, 0x8001}};
-inline constexpr InstructionForm ret[] = {{{}, 0, 0x00EE}};
-inline constexpr InstructionForm rnd[] = {{{vx, byte}, 2, 0xC000}};
-inline constexpr InstructionForm scd[] = {{{nibble}, 1, 0x00C0, O::SCHIP11}};
-inline constexpr InstructionForm scl[] = {{{}, 0, 0x00FC, O::SCHIP11}};
-inline constexpr InstructionForm scr[] = {{{}, 0, 0x00FB, O::SCHIP11}};
-inline constexpr InstructionForm se[] = {{{vx, vy}, 2, 0x5000}, {{vx, byte}, 2, 0x3000}};
-inline constexpr InstructionForm shl[] = {{{vx, vy}, 2, 0x800E, {}, 15, true}};
-inline constexpr InstructionForm shr[] = {{{vx, vy}, 2, 0x8006, {}, 15, true}};
-inline constexpr InstructionForm sknp[] = {{{vx}, 1, 0xE0A1}};
-inline constexpr InstructionForm skp[] = {{{vx}, 1, 0xE09E}};
-inline constexpr InstructionForm sne[] = {{{vx, vy}, 2, 0x9000}, {{vx, byte}, 2, 0x4000}};
-inline constexpr InstructionForm sub[] = {{{vx, vy}, 2, 0x8005}};
-inline constexpr InstructionForm subn[] = {{{vx, vy}, 2, 0x8007}};
-inline constexpr InstructionForm sys[] = {{{address}, 1, 0x0000, O::CHIP8}};
-inline constexpr InstructionForm xor_[] = {{{vx, vy}, 2, 0x8003}};
+inline constexpr KeywordForm low[] = {{{}, 0, form_of(Op::low_resolution)}};
+inline constexpr KeywordForm or_[] = {{{vx, vy}, 2, form_of(Op::or_register)}};
+inline constexpr KeywordForm ret[] = {{{}, 0, form_of(Op::return_from_call)}};
+inline constexpr KeywordForm rnd[] = {{{vx, byte}, 2, form_of(Op::random)}};
+inline constexpr KeywordForm scd[] = {{{nibble}, 1, form_of(Op::scroll_down)}};
+inline constexpr KeywordForm scl[] = {{{}, 0, form_of(Op::scroll_left)}};
+inline constexpr KeywordForm scr[] = {{{}, 0, form_of(Op::scroll_right)}};
+inline constexpr KeywordForm se[] = {{{vx, vy}, 2, form_of(Op::skip_if_equal_register)}, {{vx, byte}, 2, form_of(Op::skip_if_equal_value)}};
+inline constexpr KeywordForm shl[] = {{{vx, vy}, 2, form_of(Op::shift_left), true}};
+inline constexpr KeywordForm shr[] = {{{vx, vy}, 2, form_of(Op::shift_right), true}};
+inline constexpr KeywordForm sknp[] = {{{vx}, 1, form_of(Op::skip_unless_key)}};
+inline constexpr KeywordForm skp[] = {{{vx}, 1, form_of(Op::skip_if_key)}};
+inline constexpr KeywordForm sne[] = {{{vx, vy}, 2, form_of(Op::skip_if_not_equal_register)}, {{vx, byte}, 2, form_of(Op::skip_if_not_equal_value)}};
+inline constexpr KeywordForm sub[] = {{{vx, vy}, 2, form_of(Op::subtract_register)}};
+inline constexpr KeywordForm subn[] = {{{vx, vy}, 2, form_of(Op::subtract_reversed)}};
+inline constexpr KeywordForm sys[] = {{{address}, 1, form_of(Op::machine_call)}};
+inline constexpr KeywordForm xor_[] = {{{vx, vy}, 2, form_of(Op::xor_register)}};
 }  // namespace forms
 
 // In key order: the filler of commas sorts first, so every real keyword has a row of 1 or more.
@@ -174,10 +179,23 @@ struct OptionWord {
 };
 namespace option_values {
 inline constexpr std::int8_t K = OptionWord::keep;
+// A dialect's word turns on the options of the instruction sets it takes and the others off.
+constexpr OptionWord dialect_word(chip8::Dialect dialect, std::int8_t hphead, std::int8_t hpasc) {
+    OptionWord row{chip8::dialect_row(dialect).option_word, {}};
+    for (const chip8::DialectRow& set : chip8::dialect_rows)
+        row.values[static_cast<std::size_t>(set.dialect)] = chip8::takes(dialect, set.dialect) ? -1 : 0;
+    row.values[4] = hphead;
+    row.values[5] = hpasc;
+    return row;
+}
+constexpr std::string_view format_word(chip8::FileFormat format) { return chip8::file_format_row(format).option_word; }
+using chip8::Dialect;
+using chip8::FileFormat;
 inline constexpr OptionWord rows[] = {
-    {"CHIP8", {-1, -1, 0, 0, 0, 0}},   {"CHIP48", {0, -1, 0, 0, -1, K}},  {"SCHIP10", {0, 0, -1, 0, -1, K}},
-    {"SCHIP11", {0, 0, -1, -1, -1, K}}, {"HPBIN", {K, K, K, K, -1, 0}},   {"HPASC", {K, K, K, K, -1, -1}},
-    {"BINARY", {K, K, K, K, 0, 0}},     {"STRING", {K, K, K, K, 0, -1}},
+    dialect_word(Dialect::chip8, 0, 0),          dialect_word(Dialect::chip48, -1, K),
+    dialect_word(Dialect::schip10, -1, K),       dialect_word(Dialect::schip11, -1, K),
+    {format_word(FileFormat::hp48), {K, K, K, K, -1, 0}},  {format_word(FileFormat::ascii), {K, K, K, K, -1, -1}},
+    {format_word(FileFormat::binary), {K, K, K, K, 0, 0}}, {format_word(FileFormat::hex), {K, K, K, K, 0, -1}},
 };
 }  // namespace option_values
 inline constexpr auto& option_words = option_values::rows;
@@ -199,7 +217,7 @@ constexpr std::array<std::string_view, count> row_names(const Row (&rows)[count]
     return names;
 }
 
-constexpr bool has_shape(const InstructionForm& form, Shape shape) {
+constexpr bool has_shape(const KeywordForm& form, Shape shape) {
     for (std::uint8_t i = 0; i < form.operand_count; ++i)
         if (form.operands[i] == shape) return true;
     return false;
@@ -226,17 +244,17 @@ constexpr std::optional<Register> shape_register(Shape shape) {
 // The bits of the word a shape fills.
 constexpr std::uint16_t shape_field(Shape shape) {
     switch (shape) {
-        case Shape::vx: return 0x0F00;
-        case Shape::vy: return 0x00F0;
-        case Shape::byte: return 0x00FF;
-        case Shape::nibble: return 0x000F;
-        case Shape::address: return 0x0FFF;
+        case Shape::vx: return chip8::field::x;
+        case Shape::vy: return chip8::field::y;
+        case Shape::byte: return chip8::field::byte;
+        case Shape::nibble: return chip8::field::nibble;
+        case Shape::address: return chip8::field::address;
         default: return 0;
     }
 }
 
 // The bits of the word that its operands fill.
-constexpr std::uint16_t form_fields(const InstructionForm& form) {
+constexpr std::uint16_t form_fields(const KeywordForm& form) {
     std::uint16_t fields = 0;
     for (std::uint8_t i = 0; i < form.operand_count; ++i) fields |= shape_field(form.operands[i]);
     return fields;
@@ -246,17 +264,13 @@ constexpr std::uint16_t form_fields(const InstructionForm& form) {
 // word): the reading of the table the other way round.
 struct DecodedForm {
     const KeywordRow* keyword = nullptr;
-    const InstructionForm* form = nullptr;
+    const KeywordForm* form = nullptr;
 };
 template <typename Visit>
 constexpr void for_each_form_of_word(std::uint16_t word, Visit&& visit) {
     for (const KeywordRow& row : statement_keywords)
-        for (const InstructionForm& form : row.forms) {
-            const auto fixed = static_cast<std::uint16_t>(~form_fields(form));
-            if ((word & fixed) != form.word) continue;
-            if (has_shape(form, Shape::vx) && ((word >> 8) & 0xF) > form.highest_x) continue;
-            visit(DecodedForm{&row, &form});
-        }
+        for (const KeywordForm& form : row.forms)
+            if (chip8::encodes(*form.machine, word)) visit(DecodedForm{&row, &form});
 }
 
 static_assert(
@@ -270,5 +284,23 @@ static_assert(
         return true;
     }(),
     "the keyword tables are in key order, and a register's value is its row");
+
+static_assert(
+    [] {
+        for (const chip8::InstructionForm& machine : chip8::instruction_forms) {
+            int uses = 0;
+            for (const KeywordRow& row : statement_keywords)
+                for (const KeywordForm& form : row.forms)
+                    if (form.machine == &machine) {
+                        ++uses;
+                        if (form_fields(form) != machine.fields) return false;
+                    }
+            if (uses != 1) return false;
+        }
+        for (const chip8::DialectRow& row : chip8::dialect_rows)
+            if (option_word_slots[static_cast<std::size_t>(row.dialect)] != dialect_option(row.dialect)) return false;
+        return true;
+    }(),
+    "each machine form has one keyword form, whose operands fill its fields; a dialect's option slot is its own");
 
 }  // namespace tarnel

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "number_text.hpp"
+#include "chip8/number_text.hpp"
 #include "test_files.hpp"
 
 namespace tarnel::dis::testing {
@@ -15,7 +15,7 @@ namespace {
 
 std::string label(LabelKind kind, std::uint16_t address) {
     std::string name(1, static_cast<char>(kind));
-    return name.append(hex_text(address, 3), 1);
+    return name.append(chip8::hex_text(address, 3), 1);
 }
 
 std::string describe(const Layout& layout) {

@@ -1,6 +1,7 @@
 // Reading the four forms: the program bytes, the note when tarnel would write the file otherwise,
 // the form told by the first bytes, and a clear message for every damaged file.
-#include "program_reader.hpp"
+#include "chip8/address_space.hpp"
+#include "chip8/program_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ namespace {
 struct ReadCase {
     const char* name;
     Bytes file;
-    std::optional<Form> form;  // as --form gives it; none for auto
-    Form read_as;
+    std::optional<chip8::FileFormat> form;  // as --form gives it; none for auto
+    chip8::FileFormat read_as;
     Bytes program;
     bool note;
 };
@@ -27,77 +28,86 @@ Bytes counting(std::uint8_t first, std::uint8_t last) {
 TEST(ProgramReader, ReadsEachForm) {
     // The object length is 2 x size + 5 nibbles, low nibble first after the prolog's last 0.
     const ReadCase cases[] = {
-        {"raw binary", {0x00, 0xE0, 0x12}, {}, Form::binary, {0x00, 0xE0, 0x12}, false},
+        {"raw binary", {0x00, 0xE0, 0x12}, {}, chip8::FileFormat::binary, {0x00, 0xE0, 0x12}, false},
         {"HP48 object",
          object_header('C', {0x90, 0x00, 0x00}) + Bytes{0x00, 0xE0},
          {},
-         Form::hp48,
+         chip8::FileFormat::hp48,
          {0x00, 0xE0},
          false},
-        {"HP48 object, empty program", object_header('C', {0x50, 0x00, 0x00}), {}, Form::hp48, {}, false},
+        {"HP48 object, empty program", object_header('C', {0x50, 0x00, 0x00}), {}, chip8::FileFormat::hp48, {}, false},
         {"HP48 object of revision E",
          object_header('E', {0x90, 0x00, 0x00}) + Bytes{0x00, 0xE0},
          {},
-         Form::hp48,
+         chip8::FileFormat::hp48,
          {0x00, 0xE0},
          true},
         {"ASCII transfer, 26 bytes",
          case_target("p2-target-ascii-26"),
          {},
-         Form::ascii,
+         chip8::FileFormat::ascii,
          Bytes{0x3A} + counting(1, 25),
          false},
         {"ASCII transfer, a line break before the checksum",
          case_target("p2-target-ascii-27"),
          {},
-         Form::ascii,
+         chip8::FileFormat::ascii,
          Bytes{0x3A} + counting(1, 26),
          false},
         {"ASCII transfer, empty program",
          bytes_of("%%HP: T(3)A(R)F(.);\r\n\"C2A2050000FB7C\""),
          {},
-         Form::ascii,
+         chip8::FileFormat::ascii,
          {},
          false},
         {"ASCII transfer with LF and lower case",
          bytes_of("%%HP: T(3)A(R)F(.);\n\"c2a2050000fb7c\"\n"),
          {},
-         Form::ascii,
+         chip8::FileFormat::ascii,
          {},
          true},
-        {"hex string", bytes_of("00E0A2"), {}, Form::hex, {0x00, 0xE0, 0xA2}, false},
+        {"hex string", bytes_of("00E0A2"), {}, chip8::FileFormat::hex, {0x00, 0xE0, 0xA2}, false},
         {"hex string as asked, lower case on lines",
          bytes_of("00e0\na2\n"),
-         Form::hex,
-         Form::hex,
+         chip8::FileFormat::hex,
+         chip8::FileFormat::hex,
          {0x00, 0xE0, 0xA2},
          true},
-        {"hex digits read raw as asked", bytes_of("00E0"), Form::binary, Form::binary, bytes_of("00E0"), false},
-        {"the largest program", Bytes(largest_program, 0x12), {}, Form::binary, Bytes(largest_program, 0x12), false},
+        {"hex digits read raw as asked", bytes_of("00E0"), chip8::FileFormat::binary, chip8::FileFormat::binary,
+         bytes_of("00E0"), false},
+        {"the largest program",
+         Bytes(chip8::largest_program, 0x12),
+         {},
+         chip8::FileFormat::binary,
+         Bytes(chip8::largest_program, 0x12),
+         false},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const LoadedProgram loaded = read_program(c.file, c.form);
-        EXPECT_EQ(loaded.form, c.read_as);
+        const chip8::LoadedProgram loaded = chip8::read_program(c.file, c.form);
+        EXPECT_EQ(loaded.format, c.read_as);
         EXPECT_EQ(loaded.bytes, c.program);
         EXPECT_EQ(!loaded.note.empty(), c.note) << loaded.note;
     }
 }
 
 TEST(ProgramReader, TellsTheFormByTheFirstBytes) {
-    const std::pair<Bytes, Form> cases[] = {
-        {bytes_of("HPHP48-C"), Form::hp48},  {bytes_of("HPHP48-X,*"), Form::hp48}, {bytes_of("HPHP48-c"), Form::binary},
-        {bytes_of("HPHP48-"), Form::binary}, {bytes_of("%%HP:"), Form::ascii},     {bytes_of("%%HP"), Form::binary},
-        {bytes_of("00E0"), Form::hex},       {bytes_of("0E0"), Form::binary},      {bytes_of("00e0"), Form::binary},
-        {bytes_of("00E0\n"), Form::binary},  {Bytes{0x00, 0xE0}, Form::binary},
+    const std::pair<Bytes, chip8::FileFormat> cases[] = {
+        {bytes_of("HPHP48-C"), chip8::FileFormat::hp48},   {bytes_of("HPHP48-X,*"), chip8::FileFormat::hp48},
+        {bytes_of("HPHP48-c"), chip8::FileFormat::binary}, {bytes_of("HPHP48-"), chip8::FileFormat::binary},
+        {bytes_of("%%HP:"), chip8::FileFormat::ascii},     {bytes_of("%%HP"), chip8::FileFormat::binary},
+        {bytes_of("00E0"), chip8::FileFormat::hex},        {bytes_of("0E0"), chip8::FileFormat::binary},
+        {bytes_of("00e0"), chip8::FileFormat::binary},     {bytes_of("00E0\n"), chip8::FileFormat::binary},
+        {Bytes{0x00, 0xE0}, chip8::FileFormat::binary},
     };
-    for (const auto& [file, form] : cases) EXPECT_EQ(detect_form(file), form) << std::string(file.begin(), file.end());
+    for (const auto& [file, form] : cases)
+        EXPECT_EQ(chip8::detect_format(file), form) << std::string(file.begin(), file.end());
 }
 
 struct DamagedCase {
     const char* name;
     Bytes file;
-    std::optional<Form> form;
+    std::optional<chip8::FileFormat> form;
     const char* message;
 };
 
@@ -165,20 +175,21 @@ TEST(ProgramReader, RefusesDamagedFilesWithAClearMessage) {
          bytes_of("%%HP:\n\"C2A2\""),
          {},
          "the transfer holds 4 hex digits, fewer than the 14 of an HP48 string's header and checksum"},
-        {"hex string of odd length", bytes_of("ABC"), Form::hex,
+        {"hex string of odd length", bytes_of("ABC"), chip8::FileFormat::hex,
          "the hex string has an odd number of digits (3): a program is whole bytes"},
-        {"hex string with a stray byte", Bytes{'0', 0x07}, Form::hex, "byte #07 at byte 1 is no hex digit"},
-        {"raw file read as an object", Bytes{0x00, 0xE0}, Form::hp48,
+        {"hex string with a stray byte", Bytes{'0', 0x07}, chip8::FileFormat::hex,
+         "byte #07 at byte 1 is no hex digit"},
+        {"raw file read as an object", Bytes{0x00, 0xE0}, chip8::FileFormat::hp48,
          "it does not begin with \"HPHP48-\" and a letter: no HP48 binary object"},
-        {"raw file read as a transfer", Bytes{0x00, 0xE0}, Form::ascii,
+        {"raw file read as a transfer", Bytes{0x00, 0xE0}, chip8::FileFormat::ascii,
          "it does not begin with a \"%%HP:\" line: no HP48 ASCII transfer"},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            read_program(c.file, c.form);
+            chip8::read_program(c.file, c.form);
             ADD_FAILURE() << "read without an error";
-        } catch (const InputError& error) {
+        } catch (const chip8::FormatError& error) {
             EXPECT_STREQ(error.what(), c.message);
         }
     }

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <memory>
 
+#include "chip8/number_text.hpp"
 #include "common/file_handle.hpp"
 #include "driver/run.hpp"
-#include "number_text.hpp"
 #include "test_support.hpp"
 
 namespace tarnel::dis::testing {
@@ -44,13 +44,14 @@ Assembly InProcessTarnel::assemble(std::string_view source) {
     return assembly;
 }
 
-std::vector<std::uint8_t> InProcessTarnel::program_file(std::span<const std::uint8_t> program, Form form) {
-    std::string source = "        OPTION  " + std::string(form_row(form).option_word) + "\n        ALIGN   OFF\n";
+std::vector<std::uint8_t> InProcessTarnel::program_file(std::span<const std::uint8_t> program, chip8::FileFormat form) {
+    std::string source =
+        "        OPTION  " + std::string(chip8::file_format_row(form).option_word) + "\n        ALIGN   OFF\n";
     for (std::size_t at = 0; at < program.size(); at += 32) {
         source += "        DB      ";
         for (std::size_t i = at; i < program.size() && i < at + 32; ++i) {
             if (i > at) source += ',';
-            source += hex_text(program[i], 2);
+            source += chip8::hex_text(program[i], 2);
         }
         source += '\n';
     }
@@ -59,21 +60,21 @@ std::vector<std::uint8_t> InProcessTarnel::program_file(std::span<const std::uin
     return assembly.target;
 }
 
-std::string round_trip_failure(std::span<const std::uint8_t> file, const LoadedProgram& loaded, Form target,
-                               std::string_view source, InProcessTarnel& tarnel) {
+std::string round_trip_failure(std::span<const std::uint8_t> file, const chip8::LoadedProgram& loaded,
+                               chip8::FileFormat target, std::string_view source, InProcessTarnel& tarnel) {
     const Assembly assembly = tarnel.assemble(source);
     if (!assembly.clean()) return "tarnel did not assemble the source cleanly:\n" + assembly.console;
-    if (target == loaded.form && loaded.note.empty()) {
+    if (target == loaded.format && loaded.note.empty()) {
         if (std::equal(file.begin(), file.end(), assembly.target.begin(), assembly.target.end())) return {};
         return "tarnel wrote another file:\n" + hex_dump(assembly.target);
     }
     // tarnel writes an empty program as an empty file in the raw and hex forms, which is no input.
     if (assembly.target.empty()) return loaded.bytes.empty() ? std::string() : "tarnel wrote an empty file";
     try {
-        const LoadedProgram again = read_program(assembly.target, target);
+        const chip8::LoadedProgram again = chip8::read_program(assembly.target, target);
         if (again.bytes != loaded.bytes) return "tarnel wrote another program:\n" + hex_dump(again.bytes);
         if (!again.note.empty()) return "tarnel's file comes with a note: " + again.note;
-    } catch (const InputError& error) {
+    } catch (const chip8::FormatError& error) {
         return std::string("tarnel's file does not read back: ") + error.what();
     }
     return {};
@@ -82,8 +83,9 @@ std::string round_trip_failure(std::span<const std::uint8_t> file, const LoadedP
 std::string hex_dump(std::span<const std::uint8_t> bytes) {
     std::string text;
     for (std::size_t at = 0; at < bytes.size(); at += 16) {
-        text.append(hex_text(static_cast<std::uint32_t>(at), 4), 1) += ':';
-        for (std::size_t i = at; i < bytes.size() && i < at + 16; ++i) (text += ' ').append(hex_text(bytes[i], 2), 1);
+        text.append(chip8::hex_text(static_cast<std::uint32_t>(at), 4), 1) += ':';
+        for (std::size_t i = at; i < bytes.size() && i < at + 16; ++i)
+            (text += ' ').append(chip8::hex_text(bytes[i], 2), 1);
         text += '\n';
     }
     return text;

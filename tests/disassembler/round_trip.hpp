@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms.hpp"
-#include "program_reader.hpp"
+#include "chip8/program_files.hpp"
 
 namespace tarnel::dis::testing {
 
@@ -33,7 +32,7 @@ public:
     Assembly assemble(std::string_view source);
 
     // The file tarnel writes in this form for these program bytes (DB lines after ALIGN OFF).
-    std::vector<std::uint8_t> program_file(std::span<const std::uint8_t> program, Form form);
+    std::vector<std::uint8_t> program_file(std::span<const std::uint8_t> program, chip8::FileFormat form);
 
 private:
     std::string folder_;
@@ -44,8 +43,8 @@ private:
 // `target`) and checks that tarnel gives back that file, or when the form changed or tarnel
 // writes such a file differently (the reader's note), the same program. Empty on success, else
 // what went wrong, with tarnel's console.
-std::string round_trip_failure(std::span<const std::uint8_t> file, const LoadedProgram& loaded, Form target,
-                               std::string_view source, InProcessTarnel& tarnel);
+std::string round_trip_failure(std::span<const std::uint8_t> file, const chip8::LoadedProgram& loaded,
+                               chip8::FileFormat target, std::string_view source, InProcessTarnel& tarnel);
 
 // The bytes as a hex dump, 16 to a line, for failure reports.
 std::string hex_dump(std::span<const std::uint8_t> bytes);

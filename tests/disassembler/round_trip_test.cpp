@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "program_reader.hpp"
+#include "chip8/address_space.hpp"
+#include "chip8/instruction_forms.hpp"
+#include "chip8/program_files.hpp"
 #include "round_trip.hpp"
 #include "source_writer.hpp"
 #include "test_files.hpp"
@@ -25,32 +27,33 @@ namespace {
 
 struct Trip {
     Bytes program;
-    Form form = Form::binary;
-    std::optional<Dialect> dialect;
-    std::optional<Form> target;
+    chip8::FileFormat form = chip8::FileFormat::binary;
+    std::optional<chip8::Dialect> dialect;
+    std::optional<chip8::FileFormat> target;
 };
 
 std::string describe(const Trip& trip) {
-    std::string text = std::string("form ") + std::string(form_row(trip.form).name);
-    if (trip.dialect) text += ", --dialect " + std::string(dialect_row(*trip.dialect).name);
-    if (trip.target) text += ", --target " + std::string(form_row(*trip.target).name);
+    std::string text = std::string("form ") + std::string(chip8::file_format_row(trip.form).name);
+    if (trip.dialect) text += ", --dialect " + std::string(chip8::dialect_row(*trip.dialect).name);
+    if (trip.target) text += ", --target " + std::string(chip8::file_format_row(*trip.target).name);
     return text + ", a program of " + std::to_string(trip.program.size()) + " bytes:\n" + hex_dump(trip.program);
 }
 
 // What went wrong with this trip, or nothing.
 std::string failure_of(const Trip& trip, InProcessTarnel& tarnel) {
-    const Bytes file = trip.form == Form::binary ? trip.program : tarnel.program_file(trip.program, trip.form);
-    LoadedProgram loaded;
+    const Bytes file =
+        trip.form == chip8::FileFormat::binary ? trip.program : tarnel.program_file(trip.program, trip.form);
+    chip8::LoadedProgram loaded;
     try {
-        loaded = read_program(file);
-    } catch (const InputError& error) {
+        loaded = chip8::read_program(file);
+    } catch (const chip8::FormatError& error) {
         // An empty file is refused by design; that is the raw and hex forms of an empty program.
         if (file.empty()) return {};
         return std::string("tarnel-dis refused the file: ") + error.what();
     }
     if (!loaded.note.empty()) return "tarnel's own file came with a note: " + loaded.note;
     const std::string source = write_source(loaded, {"image", file.size(), trip.target, trip.dialect});
-    const std::string failure = round_trip_failure(file, loaded, trip.target.value_or(loaded.form), source, tarnel);
+    const std::string failure = round_trip_failure(file, loaded, trip.target.value_or(loaded.format), source, tarnel);
     return failure.empty() ? failure : failure + "\nthe source:\n" + source;
 }
 
@@ -94,20 +97,18 @@ public:
 
     // Words of the forms the dialect takes, with random fields; addresses mostly inside the
     // program, so that labels are many.
-    Bytes random_instructions(std::size_t length, Dialect dialect) {
-        std::vector<const InstructionForm*> forms;
-        for (const KeywordRow& row : statement_keywords)
-            for (const InstructionForm& form : row.forms)
-                if (!form.dialect || (dialect_row(dialect).options_on & option_bit(*form.dialect)) != 0)
-                    forms.push_back(&form);
+    Bytes random_instructions(std::size_t length, chip8::Dialect dialect) {
+        std::vector<const chip8::InstructionForm*> forms;
+        for (const chip8::InstructionForm& form : chip8::instruction_forms)
+            if (!form.dialect || chip8::takes(dialect, *form.dialect)) forms.push_back(&form);
         Bytes bytes;
         while (bytes.size() + 2 <= length) {
-            const InstructionForm& form = *forms[below(forms.size())];
-            auto word = static_cast<std::uint16_t>(form.word | (below(0x10000) & form_fields(form)));
-            if (has_shape(form, Shape::vx))
+            const chip8::InstructionForm& form = *forms[below(forms.size())];
+            auto word = static_cast<std::uint16_t>(form.word | (below(0x10000) & form.fields));
+            if ((form.fields & chip8::field::x) == chip8::field::x)
                 word = static_cast<std::uint16_t>((word & ~0x0F00) | below(form.highest_x + 1u) << 8);
-            if (has_shape(form, Shape::address) && below(4) != 0)
-                word = static_cast<std::uint16_t>((word & 0xF000) | (load_address + below(length)));
+            if (form.fields == chip8::field::address && below(4) != 0)
+                word = static_cast<std::uint16_t>((word & 0xF000) | (chip8::program_start + below(length)));
             bytes.push_back(static_cast<std::uint8_t>(word >> 8));
             bytes.push_back(static_cast<std::uint8_t>(word));
         }
@@ -128,9 +129,9 @@ TEST(RoundTrip, RandomProgramsInEveryFormComeBackByteForByte) {
     const std::uint64_t trips = setting("TARNEL_DIS_ROUND_TRIPS", TARNEL_DIS_ROUND_TRIPS);
     const std::uint64_t seed = setting("TARNEL_DIS_ROUND_TRIP_SEED", 13);
     // Each of these first, in each form and kind of program; then random lengths.
-    constexpr std::size_t edge_lengths[] = {0, largest_program, 1, largest_program - 1, 2, 3};
-    constexpr std::size_t kinds = 1 + std::size(dialect_rows);  // random bytes, or one dialect's words
-    constexpr std::size_t forms = std::size(form_rows);
+    constexpr std::size_t edge_lengths[] = {0, chip8::largest_program, 1, chip8::largest_program - 1, 2, 3};
+    constexpr std::size_t kinds = 1 + std::size(chip8::dialect_rows);  // random bytes, or one dialect's words
+    constexpr std::size_t forms = std::size(chip8::file_format_rows);
 
     Generator generate(seed);
     InProcessTarnel tarnel;
@@ -140,13 +141,14 @@ TEST(RoundTrip, RandomProgramsInEveryFormComeBackByteForByte) {
         const std::size_t kind = i / forms % kinds;
         const std::size_t edge = i / (forms * kinds);
         const std::size_t length =
-            edge < std::size(edge_lengths) ? edge_lengths[edge] : generate.below(largest_program + 1);
+            edge < std::size(edge_lengths) ? edge_lengths[edge] : generate.below(chip8::largest_program + 1);
         Trip trip;
-        trip.form = form_rows[i % forms].form;
+        trip.form = chip8::file_format_rows[i % forms].format;
         trip.program = kind == 0 ? generate.random_bytes(length)
-                                 : generate.random_instructions(length, dialect_rows[kind - 1].dialect);
-        if (generate.below(4) == 0) trip.dialect = dialect_rows[generate.below(std::size(dialect_rows))].dialect;
-        if (generate.below(8) == 0) trip.target = form_rows[generate.below(forms)].form;
+                                 : generate.random_instructions(length, chip8::dialect_rows[kind - 1].dialect);
+        if (generate.below(4) == 0)
+            trip.dialect = chip8::dialect_rows[generate.below(std::size(chip8::dialect_rows))].dialect;
+        if (generate.below(8) == 0) trip.target = chip8::file_format_rows[generate.below(forms)].format;
         lengths.insert(length);
         if (const std::string failure = failure_of(trip, tarnel); !failure.empty()) {
             const Trip smallest = shrink(trip, tarnel);

@@ -68,7 +68,7 @@ TEST(SourceWriter, WritesASmallProgramWithLabelsSpritesAJumpTableAndAnOddAddress
         "        DB      #90                     ; #..#....\n"
         "        DB      #90                     ; #..#....\n"
         "        DB      #F0                     ; ####....\n";
-    const LoadedProgram loaded{Form::binary, program, {}};
+    const chip8::LoadedProgram loaded{chip8::FileFormat::binary, program, {}};
     EXPECT_EQ(write_source(loaded, {"demo.ch8", program.size(), {}, {}}), expected);
 
     InProcessTarnel tarnel;
@@ -79,25 +79,29 @@ TEST(SourceWriter, WritesASmallProgramWithLabelsSpritesAJumpTableAndAnOddAddress
 
 struct WordCase {
     Bytes program;
-    std::optional<Dialect> dialect;
+    std::optional<chip8::Dialect> dialect;
     std::vector<std::string> lines;
 };
 
 TEST(SourceWriter, WritesEachWordInTheFormThatEncodesIt) {
     const WordCase cases[] = {
-        {{0x00, 0xFD}, Dialect::chip8, {"        SYS     #0FD"}},
+        {{0x00, 0xFD}, chip8::Dialect::chip8, {"        SYS     #0FD"}},
         {{0x00, 0xFD}, {}, {"        EXIT"}},
-        {{0xF2, 0x29}, Dialect::chip48, {"        LD      F, V2"}},
-        {{0xF2, 0x29}, Dialect::schip10, {"        LD      LF, V2"}},
-        {{0xF0, 0x85}, Dialect::schip11, {"        LD      V0, R"}},
+        {{0xF2, 0x29}, chip8::Dialect::chip48, {"        LD      F, V2"}},
+        {{0xF2, 0x29}, chip8::Dialect::schip10, {"        LD      LF, V2"}},
+        {{0xF0, 0x85}, chip8::Dialect::schip11, {"        LD      V0, R"}},
         {{0xD1, 0x20},
-         Dialect::chip48,
+         chip8::Dialect::chip48,
          {"        DW      #D120                   ; DRW V1, V2, 0 under OPTION SCHIP10"}},
         {{0xD1, 0x2F}, {}, {"        DRW     V1, V2, 15"}},
         {{0xF8, 0x75}, {}, {"        DW      #F875                   ; no tarnel form"}},
         {{0x51, 0x21}, {}, {"        DW      #5121                   ; no tarnel form"}},
-        {{0x01, 0x23}, Dialect::schip11, {"        DW      #0123                   ; SYS #123 under OPTION CHIP8"}},
-        {{0x00, 0xC5}, Dialect::schip10, {"        DW      #00C5                   ; SCD 5 under OPTION SCHIP11"}},
+        {{0x01, 0x23},
+         chip8::Dialect::schip11,
+         {"        DW      #0123                   ; SYS #123 under OPTION CHIP8"}},
+        {{0x00, 0xC5},
+         chip8::Dialect::schip10,
+         {"        DW      #00C5                   ; SCD 5 under OPTION SCHIP11"}},
         {{0x81, 0x2E}, {}, {"        SHL     V1, V2"}},
         {{0xF1, 0x65}, {}, {"        LD      V1, [I]"}},
         {{0xF1, 0x55}, {}, {"        LD      [I], V1"}},
@@ -114,32 +118,32 @@ TEST(SourceWriter, WritesEachWordInTheFormThatEncodesIt) {
           "        DB      #12                     ; a lone last byte"}},
     };
     for (const WordCase& c : cases) {
-        const LoadedProgram loaded{Form::binary, c.program, {}};
+        const chip8::LoadedProgram loaded{chip8::FileFormat::binary, c.program, {}};
         EXPECT_EQ(statement_lines(write_source(loaded, {"t", c.program.size(), {}, c.dialect})), c.lines)
             << hex_dump(c.program);
     }
 }
 
 struct HeaderCase {
-    LoadedProgram program;
-    std::optional<Form> target;
+    chip8::LoadedProgram program;
+    std::optional<chip8::FileFormat> target;
     std::string header;
 };
 
 TEST(SourceWriter, HeaderNamesTheInputAndWhatTarnelGivesBack) {
     const HeaderCase cases[] = {
-        {{Form::hp48, {0x00, 0xE0}, "the header says HPHP48-E, tarnel writes HPHP48-C"},
+        {{chip8::FileFormat::hp48, {0x00, 0xE0}, "the header says HPHP48-E, tarnel writes HPHP48-C"},
          {},
          "; in: HP48 binary object, 15 bytes\n"
          "; a program of 2 bytes, #200 to #201\n"
          "; note: the header says HPHP48-E, tarnel writes HPHP48-C\n"
          "; tarnel-dis 1.0 wrote this source; tarnel assembles it into the same program\n"},
-        {{Form::binary, {0x00, 0xE0}, {}},
-         Form::hex,
+        {{chip8::FileFormat::binary, {0x00, 0xE0}, {}},
+         chip8::FileFormat::hex,
          "; in: raw binary, 15 bytes\n"
          "; a program of 2 bytes, #200 to #201\n"
          "; tarnel-dis 1.0 wrote this source; tarnel assembles it into the same program, in the target form below\n"},
-        {{Form::ascii, {}, {}},
+        {{chip8::FileFormat::ascii, {}, {}},
          {},
          "; in: HP48 ASCII transfer, 15 bytes\n"
          "; an empty program\n"
@@ -152,7 +156,7 @@ TEST(SourceWriter, HeaderNamesTheInputAndWhatTarnelGivesBack) {
 }
 
 TEST(SourceWriter, KeepsControlCharactersOfTheInputNameOutOfTheComment) {
-    const std::string source = write_source({Form::binary, {0x00, 0xE0}, {}}, {"a\nb\rc", 2, {}, {}});
+    const std::string source = write_source({chip8::FileFormat::binary, {0x00, 0xE0}, {}}, {"a\nb\rc", 2, {}, {}});
     EXPECT_TRUE(source.starts_with("; a?b?c: raw binary, 2 bytes\n")) << source;
 }
 

@@ -18,22 +18,22 @@ TEST(WordForms, EveryWordsFormsFitWhereTheyAreKept) {
 
 struct DialectCase {
     std::vector<std::uint16_t> words;
-    Dialect chosen;
+    chip8::Dialect chosen;
 };
 
 TEST(WordForms, ChoosesTheFirstDialectUnderWhichTheWordsKeepTheirForms) {
     const DialectCase cases[] = {
-        {{}, Dialect::chip8},
-        {{0x00E0, 0x6012}, Dialect::chip8},
-        {{0x0123}, Dialect::chip8},            // SYS
-        {{0xF229}, Dialect::chip8},            // LD F, V2: CHIP-8 takes the CHIP-48 forms too
-        {{0x00FF}, Dialect::schip10},          // HIGH, not SYS #0FF
-        {{0xD120}, Dialect::schip10},          // DRW with a height of 0
-        {{0xF230}, Dialect::schip10},          // LD HF, V2
-        {{0x00FB, 0xF229}, Dialect::schip11},  // SCR, and LD LF, V2 for F229
-        {{0xF875, 0x5121}, Dialect::chip8},    // no form at all: they count under none
-        {{0x0123, 0x00FF}, Dialect::chip8},    // one miss under each but CHIP-48: the first of those
-        {{0x0123, 0x00FF, 0x00FE}, Dialect::schip10},
+        {{}, chip8::Dialect::chip8},
+        {{0x00E0, 0x6012}, chip8::Dialect::chip8},
+        {{0x0123}, chip8::Dialect::chip8},            // SYS
+        {{0xF229}, chip8::Dialect::chip8},            // LD F, V2: CHIP-8 takes the CHIP-48 forms too
+        {{0x00FF}, chip8::Dialect::schip10},          // HIGH, not SYS #0FF
+        {{0xD120}, chip8::Dialect::schip10},          // DRW with a height of 0
+        {{0xF230}, chip8::Dialect::schip10},          // LD HF, V2
+        {{0x00FB, 0xF229}, chip8::Dialect::schip11},  // SCR, and LD LF, V2 for F229
+        {{0xF875, 0x5121}, chip8::Dialect::chip8},    // no form at all: they count under none
+        {{0x0123, 0x00FF}, chip8::Dialect::chip8},    // one miss under each but CHIP-48: the first of those
+        {{0x0123, 0x00FF, 0x00FE}, chip8::Dialect::schip10},
     };
     for (const DialectCase& c : cases) {
         EXPECT_EQ(choose_dialect(c.words), c.chosen) << ::testing::PrintToString(c.words);

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/fatal.hpp"
 #include "base/option_symbols.hpp"
+#include "chip8/address_space.hpp"
+#include "chip8/hp48_checksum.hpp"
 #include "common/file_handle.hpp"
-#include "output/target_forms.hpp"
 #include "output/target_writer.hpp"
 #include "test_support.hpp"
 
@@ -60,9 +62,9 @@ struct TargetHarness {
     std::string write(Form form, const std::string& program) {
         select(form);
         for (std::size_t i = 0; i < program.size(); ++i)
-            image.at(program_start + static_cast<std::int32_t>(i)) = static_cast<std::uint8_t>(program[i]);
-        write_target_file(target.get(), options, image, program_start,
-                          program_start + static_cast<std::int32_t>(program.size()));
+            image.at(chip8::program_start + static_cast<std::int32_t>(i)) = static_cast<std::uint8_t>(program[i]);
+        write_target_file(target.get(), options, image, chip8::program_start,
+                          chip8::program_start + static_cast<std::int32_t>(program.size()));
         return testing::read_all(target.get());
     }
 };
@@ -142,11 +144,12 @@ TEST(TargetWriter, RawBinaryIsTheBytesAlone) {
 }
 
 TEST(TargetWriter, ChecksumOverWholeBytesIsKermit) {
-    TargetHarness target;
-    std::uint16_t crc = 0;
-    for (const char c : std::string("123456789"))
-        put_ascii_byte(target.target.get(), false, crc, static_cast<std::uint8_t>(c));
-    EXPECT_EQ(crc, 0x2189);
+    std::vector<std::uint8_t> nibbles;
+    for (const char c : std::string("123456789")) {
+        nibbles.push_back(static_cast<std::uint8_t>(c & 0xF));
+        nibbles.push_back(static_cast<std::uint8_t>(c >> 4 & 0xF));
+    }
+    EXPECT_EQ(chip8::hp48_checksum(nibbles), 0x2189);
 }
 
 TEST(TargetWriter, FailuresAreFatal) {
@@ -164,7 +167,8 @@ TEST(TargetWriter, FailuresAreFatal) {
     fresh.target.reset(std::fopen("/dev/null", "rb"));
     fresh.select(Form::binary_object);
     EXPECT_EQ(fatal_message([&] {
-                  write_target_file(fresh.target.get(), fresh.options, fresh.image, program_start, program_start);
+                  write_target_file(fresh.target.get(), fresh.options, fresh.image, chip8::program_start,
+                                    chip8::program_start);
               }),
               "File or pipe output failed");
 }

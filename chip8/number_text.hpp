@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarnel::dis {
+namespace chip8 {
 
 // "#" and the value's lowest `digits` hex digits in upper case, as tarnel reads them: #0A, #2F4.
 inline std::string hex_text(std::uint32_t value, int digits) {
@@ -18,4 +18,4 @@ inline std::string hex_text(std::uint32_t value, int digits) {
 // A count and its unit: "3 bytes".
 inline std::string count_text(std::size_t count, const char* unit) { return std::to_string(count) + " " + unit; }
 
-}  // namespace tarnel::dis
+}  // namespace chip8

@@ -3,11 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-namespace tarnel::dis {
+namespace chip8 {
 
 constexpr std::uint16_t fold_nibble(std::uint16_t crc, unsigned nibble) {
     return static_cast<std::uint16_t>((crc >> 4) ^ (((crc ^ nibble) & 0xFu) * 0x1081u));
 }
 
-}  // namespace tarnel::dis
+constexpr std::uint16_t hp48_checksum(std::span<const std::uint8_t> nibbles) {
+    std::uint16_t crc = 0;
+    for (const std::uint8_t nibble : nibbles) crc = fold_nibble(crc, nibble);
+    return crc;
+}
+
+}  // namespace chip8
