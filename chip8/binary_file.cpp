@@ -9,6 +9,8 @@ LoadedProgram read_binary(std::span<const std::uint8_t> file) {
     return LoadedProgram{FileFormat::binary, {file.begin(), file.end()}, {}};
 }
 
-std::vector<std::uint8_t> write_binary(std::span<const std::uint8_t> program) { return {program.begin(), program.end()}; }
+std::vector<std::uint8_t> write_binary(std::span<const std::uint8_t> program) {
+    return {program.begin(), program.end()};
+}
 
 }  // namespace chip8

@@ -16,12 +16,50 @@ namespace chip8 {
 
 // One value per distinct machine operation.
 enum class Operation : std::uint8_t {
-    clear_screen, return_from_call, machine_call, jump, call, skip_if_equal_value, skip_if_not_equal_value,
-    skip_if_equal_register, load_value, add_value, copy_register, or_register, and_register, xor_register,
-    add_register, subtract_register, shift_right, subtract_reversed, shift_left, skip_if_not_equal_register,
-    load_index, jump_indexed, random, draw, skip_if_key, skip_unless_key, read_delay, wait_key, set_delay,
-    set_sound, add_index, point_small_digit, point_large_digit, store_bcd, store_registers, load_registers,
-    save_flags, restore_flags, scroll_down, scroll_right, scroll_left, exit, low_resolution, high_resolution
+    clear_screen,
+    return_from_call,
+    machine_call,
+    jump,
+    call,
+    skip_if_equal_value,
+    skip_if_not_equal_value,
+    skip_if_equal_register,
+    load_value,
+    add_value,
+    copy_register,
+    or_register,
+    and_register,
+    xor_register,
+    add_register,
+    subtract_register,
+    shift_right,
+    subtract_reversed,
+    shift_left,
+    skip_if_not_equal_register,
+    load_index,
+    jump_indexed,
+    random,
+    draw,
+    skip_if_key,
+    skip_unless_key,
+    read_delay,
+    wait_key,
+    set_delay,
+    set_sound,
+    add_index,
+    point_small_digit,
+    point_large_digit,
+    store_bcd,
+    store_registers,
+    load_registers,
+    save_flags,
+    restore_flags,
+    scroll_down,
+    scroll_right,
+    scroll_left,
+    exit,
+    low_resolution,
+    high_resolution
 };
 
 // How execution goes on after the instruction.
@@ -59,10 +97,10 @@ struct InstructionForm {
     std::uint16_t word;    // the fixed bits; the fields fill the rest
     std::uint16_t fields;  // the bits the operands fill
     Flow flow;
-    std::uint8_t reads;   // resource flags
-    std::uint8_t writes;  // resource flags
-    std::optional<Dialect> dialect{};  // whose instruction set it is in; none: every dialect's
-    std::uint8_t highest_x = 15;       // the last register the x field takes
+    std::uint8_t reads;                            // resource flags
+    std::uint8_t writes;                           // resource flags
+    std::optional<Dialect> dialect{};              // whose instruction set it is in; none: every dialect's
+    std::uint8_t highest_x = 15;                   // the last register the x field takes
     std::optional<Dialect> zero_height_dialect{};  // a height of 0 (the 16 x 16 sprite) is in this set
 };
 
@@ -140,7 +178,9 @@ consteval const InstructionForm* form_of(Operation operation, std::optional<Dial
 }
 
 // How many bits of the word the form fixes: the more, the more its own the word is.
-constexpr int fixed_bits(const InstructionForm& form) { return std::popcount(static_cast<std::uint16_t>(~form.fields)); }
+constexpr int fixed_bits(const InstructionForm& form) {
+    return std::popcount(static_cast<std::uint16_t>(~form.fields));
+}
 
 // Whether the form encodes the word: the fixed bits match, and the x field names a register it takes.
 constexpr bool encodes(const InstructionForm& form, std::uint16_t word) {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "chip8/instruction_forms.hpp"
+
 namespace tarnel::dis::testing {
 namespace {
 
@@ -14,6 +16,17 @@ TEST(WordForms, EveryWordsFormsFitWhereTheyAreKept) {
         ASSERT_LE(forms.count, forms.forms.size()) << std::hex << word;
         ASSERT_EQ(forms.own > 0, forms.count > 0) << std::hex << word;
     }
+}
+
+// The machine's choice of a word's form is the one the source writes it in.
+TEST(WordForms, TheWrittenFormIsTheMachinesForm) {
+    for (unsigned word = 0; word <= 0xFFFF; ++word)
+        for (const chip8::DialectRow& row : chip8::dialect_rows) {
+            const auto w = static_cast<std::uint16_t>(word);
+            const std::optional<DecodedForm> written = form_under(forms_of_word(w), w, row.dialect);
+            ASSERT_EQ(written ? written->form->machine : nullptr, chip8::form_under(w, row.dialect))
+                << std::hex << word << " under " << row.name;
+        }
 }
 
 struct DialectCase {
