@@ -30,17 +30,17 @@ constexpr const char* output_name = "OUTPUT.trn";
 
 // Each setting is left out (0) or one of its values.
 struct Settings {
-    std::optional<tarnel::dis::Form> form;
-    std::optional<tarnel::dis::Form> target;
-    std::optional<tarnel::dis::Dialect> dialect;
+    std::optional<chip8::FileFormat> form;
+    std::optional<chip8::FileFormat> target;
+    std::optional<chip8::Dialect> dialect;
 };
 
 Settings settings_of(std::uint8_t choice) {
     constexpr std::size_t choices = 5;
     Settings settings;
-    if (const std::size_t form = choice % choices; form > 0) settings.form = tarnel::dis::form_rows[form - 1].form;
+    if (const std::size_t form = choice % choices; form > 0) settings.form = chip8::file_format_rows[form - 1].format;
     if (const std::size_t target = choice / choices % choices; target > 0)
-        settings.target = tarnel::dis::form_rows[target - 1].form;
+        settings.target = chip8::file_format_rows[target - 1].format;
     if (const std::size_t dialect = choice / (choices * choices) % choices; dialect > 0)
         settings.dialect = chip8::dialect_rows[dialect - 1].dialect;
     return settings;
@@ -48,8 +48,8 @@ Settings settings_of(std::uint8_t choice) {
 
 std::vector<std::string> arguments_of(const Settings& settings) {
     std::vector<std::string> arguments;
-    if (settings.form) arguments.push_back("--form=" + std::string(tarnel::dis::form_row(*settings.form).name));
-    if (settings.target) arguments.push_back("--target=" + std::string(tarnel::dis::form_row(*settings.target).name));
+    if (settings.form) arguments.push_back("--form=" + std::string(chip8::file_format_row(*settings.form).name));
+    if (settings.target) arguments.push_back("--target=" + std::string(chip8::file_format_row(*settings.target).name));
     if (settings.dialect) arguments.push_back("--dialect=" + std::string(chip8::dialect_row(*settings.dialect).name));
     arguments.push_back(input_name);
     arguments.push_back(output_name);
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status != 0 || !output) std::abort();
     const std::string source(std::istreambuf_iterator<char>(output), {});
 
-    const tarnel::dis::LoadedProgram loaded = tarnel::dis::read_program(file, settings.form);
+    const chip8::LoadedProgram loaded = chip8::read_program(file, settings.form);
     const std::string failure = tarnel::dis::testing::round_trip_failure(
         file, loaded, settings.target.value_or(loaded.format), source, *tarnel_runs);
     if (!failure.empty()) {

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Runs two builds of the tool chain on the same inputs and compares every output byte.
 
-Usage: compare-builds.py REFERENCE_BUILD NEW_BUILD [--generated N] [--seed S] [--only tarnel|zelmor]
-                         [--benchmark]
+Usage: compare-builds.py REFERENCE_BUILD NEW_BUILD [--generated N] [--seed S]
+                         [--only tarnel|tarnel-dis|zelmor] [--benchmark]
 
-Each build folder holds assembler/tarnel and packer/zelmor. The inputs are every case folder of
-tests/assembler/cases and tests/packer/cases (with its arguments, standard input and generated
-files), the examples, every file of the fuzz corpora, N generated sources (default 300) that use
-every keyword, directive, operand form and diagnostic, and N generated code files with listings
-for the packer, of every type and every kind of table entry; with --benchmark also the large
-inputs of bench/bench.py. For each input both builds run in
+Each build folder holds assembler/tarnel, disassembler/tarnel-dis and packer/zelmor. The inputs
+are every case folder of tests/assembler/cases and tests/packer/cases (with its arguments,
+standard input and generated files), the examples, every file of the fuzz corpora, N generated
+sources (default 300) that use every keyword, directive, operand form and diagnostic, and N
+generated code files with listings for the packer, of every type and every kind of table entry;
+for tarnel-dis every target file the assembler's cases expect, its fuzz corpus, its command-line
+texts and N generated programs (random bytes and random instruction words, in every file format,
+sound and damaged); with --benchmark also the large inputs of bench/bench.py and, for tarnel-dis,
+more and larger generated programs. For each input both builds run in
 scratch copies of the same folder; their exit status, standard output, standard error and every
 file they leave must be identical.
 A change meant to keep behaviour is shown by this script finding no difference.
@@ -195,6 +198,115 @@ def packer_inputs():
         yield f"packer-case-{case.name}", case_files(case, ("args", "ti85-variable")), arguments, b""
 
 
+DIS_FORMATS = ["binary", "hp48", "ascii", "hex"]
+DIS_DIALECTS = ["chip8", "chip48", "schip10", "schip11"]
+
+
+def dis_options(choice):
+    """The options the disassembler fuzzer's first byte chooses: --form, --target, --dialect, each
+    left out or one of its values."""
+    arguments = []
+    for name, values, part in (("--form", DIS_FORMATS, choice % 5), ("--target", DIS_FORMATS, choice // 5 % 5),
+                               ("--dialect", DIS_DIALECTS, choice // 25 % 5)):
+        if part:
+            arguments.append(f"{name}={values[part - 1]}")
+    return arguments
+
+
+def hp48_checksum(nibbles):
+    crc = 0
+    for nibble in nibbles:
+        crc = (crc >> 4) ^ (((crc ^ nibble) & 0xF) * 0x1081)
+    return crc
+
+
+def program_file(program, file_format):
+    """The program in a file format, as tarnel writes it."""
+    if file_format == "binary":
+        return program
+    if file_format == "hex":
+        return program.hex().upper().encode()
+    length = 2 * len(program) + 5
+    header = bytes([0x2C, 0x2A, (length & 0xF) << 4, (length >> 4) & 0xFF, (length >> 12) & 0xFF])
+    if file_format == "hp48":
+        return b"HPHP48-C" + header + program
+    nibbles = [n for byte in header + program for n in (byte & 0xF, byte >> 4)]
+    digits = "".join("0123456789ABCDEF"[n] for n in nibbles)
+    lines = "\r\n".join(digits[i:i + 64] for i in range(0, len(digits), 64))
+    if len(digits) % 64 == 0:
+        lines += "\r\n"
+    crc = hp48_checksum(nibbles)
+    return ("%%HP: T(3)A(R)F(.);\r\n\"" + lines + "".join("0123456789ABCDEF"[(crc >> (4 * i)) & 0xF]
+                                                        for i in range(4)) + "\"").encode()
+
+
+def random_program(rng, largest):
+    """Random bytes, or random instruction words with addresses mostly inside the program."""
+    length = rng.choice([0, 1, 2, rng.randrange(3, 64), rng.randrange(64, largest + 1), largest])
+    if rng.random() < 0.3:
+        return bytes(rng.randrange(256) for _ in range(length))
+    words = bytearray()
+    while len(words) + 2 <= length:
+        high = rng.choice([0x0, 0x0, 0x1, 0x2, 0x3, 0x5, 0x8, 0x9, 0xA, 0xB, 0xD, 0xE, 0xF, rng.randrange(16)])
+        if high == 0:
+            word = rng.choice([0x00E0, 0x00EE, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF, 0x00C0 | rng.randrange(16),
+                               rng.randrange(0x1000)])
+        elif high in (0x1, 0x2, 0xA, 0xB) and rng.random() < 0.8:
+            word = high << 12 | (0x200 + rng.randrange(max(length, 1)))
+        elif high == 0xE:
+            word = 0xE000 | rng.randrange(16) << 8 | rng.choice([0x9E, 0xA1, rng.randrange(256)])
+        elif high == 0xF:
+            word = 0xF000 | rng.randrange(16) << 8 | rng.choice(
+                [0x07, 0x0A, 0x15, 0x18, 0x1E, 0x29, 0x30, 0x33, 0x55, 0x65, 0x75, 0x85, rng.randrange(256)])
+        else:
+            word = high << 12 | rng.randrange(0x1000)
+        words += bytes([word >> 8, word & 0xFF])
+    if len(words) < length:
+        words.append(rng.randrange(256))
+    return bytes(words)
+
+
+def damaged(rng, file):
+    """The file with one byte changed, cut short or lengthened."""
+    if not file:
+        return file
+    kind = rng.randrange(3)
+    at = rng.randrange(len(file))
+    if kind == 0:
+        return file[:at] + bytes([rng.randrange(256)]) + file[at + 1:]
+    if kind == 1:
+        return file[:at]
+    return file + bytes([rng.randrange(256)])
+
+
+def disassembler_inputs():
+    for case in sorted((ROOT / "tests/assembler/cases").iterdir()):
+        target = case / "expected.target"
+        if target.exists():
+            for index, arguments in enumerate([[], ["--target", "hex"], ["--dialect", "schip11"]]):
+                yield f"dis-case-{case.name}-{index}", {"PROGRAM": target.read_bytes()}, arguments + [
+                    "PROGRAM", "-"], b""
+    for path in sorted((ROOT / "fuzz/corpus/disassembler").iterdir()):
+        data = path.read_bytes()
+        options = dis_options(data[0]) if data else []
+        yield f"dis-corpus-{path.name}", {"INPUT": data[1:]}, options + ["INPUT", "OUT.trn"], b""
+    for index, arguments in enumerate([[], ["--help"], ["--version"], ["--form", "odd", "x"], ["a", "b", "c"],
+                                       ["--bogus"], ["--dialect"], ["missing", "-"], ["-", "-"]]):
+        yield f"dis-command-line-{index}", {}, arguments, b"\x00\xE0\x12\x00"
+
+
+def generated_disassembler_inputs(count, seed, largest):
+    """(name, files, arguments, stdin) for programs in every file format, some of them damaged."""
+    rng = random.Random(seed)
+    for index in range(count):
+        file = program_file(random_program(rng, largest), rng.choice(DIS_FORMATS))
+        if rng.random() < 0.2:
+            file = damaged(rng, file)
+        arguments = dis_options(rng.randrange(125)) + rng.choice([["PROG", "-"], ["PROG", "PROG.trn"], ["-"]])
+        stdin = file if "PROG" not in arguments else b""
+        yield f"dis-generated-{index}", {"PROG": file}, arguments, stdin
+
+
 def benchmark_inputs():
     """The assembler inputs of bench/bench.py: a long program, 10 MB of data, labels, references, chains."""
     import importlib.util
@@ -232,7 +344,7 @@ def main():
     parser.add_argument("new")
     parser.add_argument("--generated", type=int, default=300)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--only", choices=["tarnel", "zelmor"])
+    parser.add_argument("--only", choices=["tarnel", "tarnel-dis", "zelmor"])
     parser.add_argument("--benchmark", action="store_true")
     options = parser.parse_args()
     builds = [pathlib.Path(options.reference).resolve(), pathlib.Path(options.new).resolve()]
@@ -241,11 +353,15 @@ def main():
               ("assembler/tarnel", corpus_inputs()),
               ("assembler/tarnel", generated_inputs(options.generated, options.seed)),
               ("assembler/tarnel", benchmark_inputs() if options.benchmark else iter(())),
+              ("disassembler/tarnel-dis", disassembler_inputs()),
+              ("disassembler/tarnel-dis", generated_disassembler_inputs(options.generated, options.seed, 3583)),
+              ("disassembler/tarnel-dis", generated_disassembler_inputs(10 * options.generated, options.seed + 1, 3583)
+               if options.benchmark else iter(())),
               ("packer/zelmor", packer_inputs()),
               ("packer/zelmor", generated_packer_inputs(options.generated, options.seed))]
     compared, differing = 0, []
     for program, inputs in groups:
-        if options.only and not program.endswith(options.only):
+        if options.only and pathlib.Path(program).name != options.only:
             continue
         for name, files, arguments, stdin in inputs:
             outcomes = []
