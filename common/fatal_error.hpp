@@ -1,13 +1,17 @@
-// A failure that ends a run: thrown where it is found and caught where the run began, which
-// prints the message and ends with status 1. The message is the whole text the run prints.
+// A failure that ends a run of any of the programs: thrown where it is found and caught where
+// the run began, which prints the message and ends with status 1. The message is the whole text
+// the run prints about it.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace toolchain {
 
 struct FatalError {
     std::string message;  // empty when there is nothing to say, as on a console that failed
 };
+
+[[noreturn]] inline void fail(std::string_view message) { throw FatalError{std::string(message)}; }
 
 }  // namespace toolchain

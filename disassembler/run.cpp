@@ -9,8 +9,10 @@
 
 #include "chip8/program_files.hpp"
 #include "command_line.hpp"
+#include "common/fatal_error.hpp"
 #include "common/file_handle.hpp"
 #include "common/file_identity.hpp"
+#include "common/program_texts.hpp"
 #include "common/replacing_output.hpp"
 #include "source_writer.hpp"
 #include "version.hpp"
@@ -21,11 +23,10 @@ namespace {
 // Far more than any form of the largest program takes, so a mistaken input is not read whole.
 constexpr std::size_t largest_input = std::size_t{1} << 20;
 
-// An error that ends the run: the file concerned (empty for none) and the reason.
-struct RunError {
-    std::string file;
-    std::string reason;
-};
+// Ends the run with an error about the file.
+[[noreturn]] void fail_with(const std::string& file, const std::string& reason) {
+    toolchain::fail(file + ": " + reason);
+}
 
 std::string system_reason(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
@@ -37,10 +38,9 @@ std::vector<std::uint8_t> read_whole(std::FILE* file, const std::string& name) {
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         bytes.insert(bytes.end(), buffer, buffer + got);
         if (bytes.size() > largest_input)
-            throw RunError{name,
-                           "larger than " + std::to_string(largest_input) + " bytes: no form of a CHIP-8 program is"};
+            fail_with(name, "larger than " + std::to_string(largest_input) + " bytes: no form of a CHIP-8 program is");
     }
-    if (std::ferror(file)) throw RunError{name, system_reason("cannot read", errno != 0 ? errno : EIO)};
+    if (std::ferror(file)) fail_with(name, system_reason("cannot read", errno != 0 ? errno : EIO));
     return bytes;
 }
 
@@ -48,28 +48,28 @@ void write_output(const CommandLine& line, const std::string& source, std::FILE*
     if (line.output == "-") {
         if (std::fwrite(source.data(), 1, source.size(), standard_output) != source.size() ||
             std::fflush(standard_output) != 0)
-            throw RunError{"standard output", system_reason("cannot write", errno)};
+            fail_with("standard output", system_reason("cannot write", errno));
         return;
     }
     toolchain::ReplacingOutput output(line.output, "wb");
-    if (!output) throw RunError{line.output, system_reason("cannot open", output.error())};
+    if (!output) fail_with(line.output, system_reason("cannot open", output.error()));
     std::fwrite(source.data(), 1, source.size(), output.stream());
-    if (!output.commit()) throw RunError{line.output, system_reason("cannot write", output.error())};
+    if (!output.commit()) fail_with(line.output, system_reason("cannot write", output.error()));
 }
 
-int disassemble(const CommandLine& line, const Streams& streams) {
+int disassemble(const CommandLine& line, const toolchain::Streams& streams) {
     const bool standard_input = line.input == "-";
     const std::string input_name = standard_input ? "standard input" : line.input;
     toolchain::FileHandle owned;
     if (!standard_input) {
         owned.reset(std::fopen(line.input.c_str(), "rb"));
-        if (!owned) throw RunError{input_name, system_reason("cannot open", errno)};
+        if (!owned) fail_with(input_name, system_reason("cannot open", errno));
     }
     std::FILE* input = standard_input ? streams.input : owned.get();
     if (line.output != "-") {
         const auto input_identity = toolchain::identity_of(input);
         if (input_identity && input_identity == toolchain::identity_of(line.output))
-            throw RunError{line.output, "is the input file: the source would replace the program"};
+            fail_with(line.output, "is the input file: the source would replace the program");
     }
     const std::vector<std::uint8_t> file = read_whole(input, input_name);
     owned.reset();
@@ -78,41 +78,37 @@ int disassemble(const CommandLine& line, const Streams& streams) {
     try {
         program = chip8::read_program(file, line.form);
     } catch (const chip8::FormatError& error) {
-        throw RunError{input_name, error.what()};
+        fail_with(input_name, error.what());
     }
     const std::string source = write_source(program, {input_name, file.size(), line.target, line.dialect});
     write_output(line, source, streams.output);
     return 0;
 }
 
-void report(std::FILE* console, const std::string& file, const std::string& reason) {
-    std::fprintf(console, "%s: %s%s%s\n", program_name, file.c_str(), file.empty() ? "" : ": ", reason.c_str());
+void report(std::FILE* console, const std::string& message) {
+    std::fprintf(console, "%s: %s\n", program_name, message.c_str());
     std::fflush(console);
-}
-
-int show(const std::string& text, std::FILE* output) {
-    return std::fputs(text.c_str(), output) >= 0 && std::fflush(output) == 0 ? 0 : 1;
 }
 
 }  // namespace
 
-int run_disassembler(std::span<const std::string_view> arguments, Streams streams) {
+int run_disassembler(std::span<const std::string_view> arguments, toolchain::Streams streams) {
     try {
         const CommandLine line = read_command_line(arguments);
         switch (line.request) {
-            case CommandLine::Request::help: return show(help_text(), streams.output);
-            case CommandLine::Request::version: return show(version_text(), streams.output);
+            case CommandLine::Request::help: return toolchain::show_text(help_text(), streams.output);
+            case CommandLine::Request::version:
+                return toolchain::show_text(toolchain::version_text(banner), streams.output);
             case CommandLine::Request::usage_error:
-                report(streams.console, "",
-                       line.error + " (usage: " + program_name + " [options] INPUT [OUTPUT]; " + program_name +
-                           " --help lists the options)");
+                report(streams.console, line.error + " (usage: " + program_name + " [options] INPUT [OUTPUT]; " +
+                                            program_name + " --help lists the options)");
                 return 1;
             case CommandLine::Request::disassemble: return disassemble(line, streams);
         }
-    } catch (const RunError& error) {
-        report(streams.console, error.file, error.reason);
+    } catch (const toolchain::FatalError& error) {
+        report(streams.console, error.message);
     } catch (const std::bad_alloc&) {
-        report(streams.console, "", "out of memory");
+        report(streams.console, "out of memory");
     }
     return 1;
 }

@@ -1,19 +1,17 @@
 #include "console_texts.hpp"
 
-#include <utility>
-
-#include "common/fatal_error.hpp"
+#include "common/program_texts.hpp"
 #include "string_types.hpp"
 
 namespace zelmor {
 namespace {
 
-constexpr std::string_view title = "ZELMOR for Tolvar by Orvek & Dallum(original: Brudik)\n";
+constexpr std::string_view title = "ZELMOR for Tolvar by Orvek & Dallum(original: Brudik)";
 
 }  // namespace
 
 std::string banner() {
-    return "\n" + std::string(title) + std::string(68, '~') +
+    return "\n" + std::string(title) + "\n" + std::string(68, '~') +
            "\n"
            "Thanks to Quillon for the idea to optimize the jump table!\n"
            "\n";
@@ -34,17 +32,13 @@ std::string usage_text() {
     return text + "\n";
 }
 
-std::string version_text() {
-    return std::string(title) + "Copyright (c) 2026 the tarnel authors; released under the MIT licence.\n";
-}
-
-void fail(std::string_view message) { throw toolchain::FatalError{std::string(message)}; }
+std::string version_text() { return toolchain::version_text(title); }
 
 void fail_naming(std::string_view message, std::string_view name) {
     std::string text(message);
     text += name;
     text += '\n';
-    throw toolchain::FatalError{std::move(text)};
+    fail(text);
 }
 
 }  // namespace zelmor

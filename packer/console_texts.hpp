@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/fatal_error.hpp"
+
 namespace zelmor {
 
 std::string banner();        // including the extra line end that follows it
@@ -26,8 +28,9 @@ inline constexpr std::string_view cannot_open_output_file = "\nCannot open outpu
 inline constexpr std::string_view cannot_write_output_file = "\nCannot write output file: ";
 inline constexpr std::string_view cannot_write_input_file = "\nCannot write input file: ";
 
-// Both end the run with the message as a toolchain::FatalError.
-[[noreturn]] void fail(std::string_view message);
+using toolchain::fail;
+
+// Ends the run with the message, the name and a line end.
 [[noreturn]] void fail_naming(std::string_view message, std::string_view name);
 
 }  // namespace zelmor

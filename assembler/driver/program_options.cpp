@@ -1,7 +1,5 @@
 #include "driver/program_options.hpp"
 
-#include "driver/run.hpp"
-
 namespace tarnel {
 
 ProgramOptions read_program_options(std::span<const std::string_view> arguments) {
@@ -56,10 +54,6 @@ std::string help_text() {
            "  -h, --help                 show this help and exit\n"
            "  --version                  show the version and the licence and exit\n"
            "  --                         end the options (for a Target that begins with '-')\n";
-}
-
-std::string version_text() {
-    return std::string(banner) + "\nCopyright (c) 2026 the tarnel authors; released under the MIT licence.\n";
 }
 
 }  // namespace tarnel

@@ -26,8 +26,7 @@ struct ProgramOptions {
 // Reads the options left to right up to Target, "--" or the first that ends the run.
 ProgramOptions read_program_options(std::span<const std::string_view> arguments);
 
-// The texts of --help and --version, for the standard output.
+// The text of --help, for the standard output.
 std::string help_text();
-std::string version_text();
 
 }  // namespace tarnel

@@ -8,6 +8,7 @@
 #include "base/fatal.hpp"
 #include "chip8/address_space.hpp"
 #include "codegen/pass_two.hpp"
+#include "common/program_texts.hpp"
 #include "driver/command_line.hpp"
 #include "driver/program_options.hpp"
 #include "output/target_writer.hpp"
@@ -110,11 +111,6 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
     return 0;
 }
 
-// --help and --version write to the standard output only.
-int show(const std::string& text, std::FILE* output) {
-    return std::fputs(text.c_str(), output) >= 0 && std::fflush(output) == 0 ? 0 : 1;
-}
-
 }  // namespace
 
 void attach_listing(Run& run, std::FILE* stream) {
@@ -127,8 +123,10 @@ int run_assembler(std::span<const std::string_view> arguments, Streams streams) 
     Run run(streams);
     try {
         const ProgramOptions options = read_program_options(arguments);
-        if (options.request == ProgramOptions::Request::help) return show(help_text(), streams.output);
-        if (options.request == ProgramOptions::Request::version) return show(version_text(), streams.output);
+        // --help and --version write to the standard output only.
+        if (options.request == ProgramOptions::Request::help) return toolchain::show_text(help_text(), streams.output);
+        if (options.request == ProgramOptions::Request::version)
+            return toolchain::show_text(toolchain::version_text(banner), streams.output);
         run.diagnostics.one_line = options.gnu_diagnostics;
         return assemble(run, options, arguments.subspan(options.first_operand));
     } catch (const FatalError& error) {

@@ -10,6 +10,7 @@
 #include "base/string_pool.hpp"
 #include "codegen/memory_image.hpp"
 #include "common/replacing_output.hpp"
+#include "common/streams.hpp"
 #include "source/pass_one.hpp"
 #include "symbols/symbol.hpp"
 
@@ -17,12 +18,7 @@ namespace tarnel {
 
 inline constexpr const char* banner = "tarnel 1.0 - CHIP-8, CHIP-48 and Super Chip-48 assembler";
 
-// The standard streams of the run; a caller running it in process may give its own.
-struct Streams {
-    std::FILE* console = stderr;
-    std::FILE* input = stdin;
-    std::FILE* output = stdout;
-};
+using toolchain::Streams;
 
 // The names the run was given and the files it writes.
 struct OutputFiles {
