@@ -14,12 +14,12 @@
 namespace zelmor {
 
 struct AddressTable {
-    Bytes bytes;                     // the entries, then the trailer
-    std::uint64_t raddrcounter = 0;  // one-byte entries: distance 1 to 255 from the previous operand
-    std::uint64_t laddrcounter = 0;  // three-byte entries: 0x00 and the operand offset
-    std::uint64_t addrcounter = 0;   // all entries
+    Bytes bytes;                           // the entries, then the trailer
+    std::uint64_t one_byte_entries = 0;    // one-byte entries: distance 1 to 255 from the previous operand
+    std::uint64_t three_byte_entries = 0;  // three-byte entries: 0x00 and the operand offset
+    std::uint64_t entries = 0;             // all entries
 
-    std::uint64_t entry_bytes() const { return raddrcounter + 3 * laddrcounter; }
+    std::uint64_t entry_bytes() const { return one_byte_entries + 3 * three_byte_entries; }
 };
 
 // The table for the selected labels, whose operands are found in `code`, the code as it was
@@ -27,7 +27,7 @@ struct AddressTable {
 AddressTable build_address_table(std::span<const std::uint8_t> code, std::span<const Label> labels);
 
 // The statistics the run prints once the table is built.
-void print_statistics(std::FILE* console, std::uint64_t infilebottom, const AddressTable& table);
+void print_statistics(std::FILE* console, std::uint64_t code_size_before_table, const AddressTable& table);
 
 // Checks that the code file could be appended to, reads the listing, appends the table to the
 // code file's bytes in memory and prints the statistics. The run ends with a message when the

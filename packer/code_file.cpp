@@ -11,18 +11,18 @@
 namespace zelmor {
 
 void read_code_file(RunState& state) {
-    state.codefile.path = existing_name(state.codefile.path);
-    std::optional<InputFile> code = read_input_file(state.codefile.path);
-    if (!code) fail_naming(cannot_open_input_file, state.stringname);
-    state.codefile.bytes = std::move(code->bytes);
-    state.codefile.identity = code->identity;
-    state.infilebottom = state.codefile.bytes.size();
+    state.code_file.path = existing_name(state.code_file.path);
+    std::optional<InputFile> code = read_input_file(state.code_file.path);
+    if (!code) fail_naming(cannot_open_input_file, state.code_file_label);
+    state.code_file.bytes = std::move(code->bytes);
+    state.code_file.identity = code->identity;
+    state.code_size_before_table = state.code_file.bytes.size();
 }
 
-void replace_code_file(const CodeFile& codefile, std::string_view name) {
-    toolchain::ReplacingOutput output = open_replacing(codefile.path);
+void replace_code_file(const CodeFile& code_file, std::string_view name) {
+    toolchain::ReplacingOutput output = open_replacing(code_file.path);
     if (!output) fail_naming(cannot_write_input_file, name);
-    const Bytes& bytes = codefile.bytes;
+    const Bytes& bytes = code_file.bytes;
     // A short write leaves the stream's error flag set, which commit() reports.
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), output.stream());
     if (!output.commit()) fail_naming(cannot_write_input_file, name);

@@ -9,12 +9,12 @@
 namespace zelmor {
 
 // Reads the code file, found by its name or by one that differs only in case, into
-// state.codefile and sets infilebottom; the run ends with "Cannot open input file" when it
+// state.code_file and sets code_size_before_table; the run ends with "Cannot open input file" when it
 // cannot be read.
 void read_code_file(RunState& state);
 
-// Replaces the file at codefile.path by codefile.bytes; the run ends with "Cannot write input
+// Replaces the file at code_file.path by code_file.bytes; the run ends with "Cannot write input
 // file" and `name` when that fails, and the file is then as it was.
-void replace_code_file(const CodeFile& codefile, std::string_view name);
+void replace_code_file(const CodeFile& code_file, std::string_view name);
 
 }  // namespace zelmor

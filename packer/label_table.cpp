@@ -17,15 +17,15 @@ std::optional<std::size_t> find_label_table(std::string_view listing) {
         // Only the next line's worth is searched, so that a listing without line
         // ends takes time in proportion to its size.
         const std::size_t line_feed = listing.substr(pos, line_capacity + 1).find('\n');
-        std::string_view buf;
+        std::string_view line;
         if (line_feed != std::string_view::npos) {
-            buf = listing.substr(pos, line_feed);
+            line = listing.substr(pos, line_feed);
             pos += line_feed + 1;
         } else {
-            buf = listing.substr(pos, line_capacity);
-            pos += buf.size();
+            line = listing.substr(pos, line_capacity);
+            pos += line.size();
         }
-        if (buf.substr(0, 3).find('-') != std::string_view::npos) return pos;
+        if (line.substr(0, 3).find('-') != std::string_view::npos) return pos;
     }
     return std::nullopt;
 }
@@ -51,10 +51,10 @@ std::vector<Label> scan_labels(std::string_view listing, std::size_t pos) {
     return labels;
 }
 
-bool is_addr(std::string_view labelname) {
-    constexpr std::string_view lblchar = "R_";
-    const std::size_t common = std::min(labelname.size(), lblchar.size());
-    return labelname.substr(0, common) == lblchar.substr(0, common);
+bool is_patched_label(std::string_view name) {
+    constexpr std::string_view patched_prefix = "R_";
+    const std::size_t common = std::min(name.size(), patched_prefix.size());
+    return name.substr(0, common) == patched_prefix.substr(0, common);
 }
 
 }  // namespace zelmor

@@ -39,7 +39,7 @@ int pack(std::span<const std::string_view> args, std::FILE* console) {
     derive_names(state, args[0]);
     // No file is opened before this point: a wrong command line touches nothing.
     read_code_file(state);
-    if (find_string_type(state.makew)->address_table) append_address_table(state, console);
+    if (find_string_type(state.type_letter)->address_table) append_address_table(state, console);
     // A run whose console fails ends with status 1, so it changes no file.
     if (!console_intact(console)) throw toolchain::FatalError{};
     write_string_file(state);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "code_file.hpp"
 #include "command_line.hpp"
@@ -29,16 +28,17 @@ void put_word(std::uint64_t word, std::FILE* file) {
 }
 
 void put_word_and_sum(std::uint64_t word, std::FILE* file, std::uint16_t& checksum) {
-    fputc_and_sum(static_cast<std::uint8_t>(word & 0xFF), file, checksum);
-    fputc_and_sum(static_cast<std::uint8_t>((word >> 8) & 0xFF), file, checksum);
+    put_byte_and_sum(static_cast<std::uint8_t>(word & 0xFF), file, checksum);
+    put_byte_and_sum(static_cast<std::uint8_t>((word >> 8) & 0xFF), file, checksum);
 }
 
-std::uint8_t header_byte(const HeaderByte& byte, std::uint16_t h1, std::uint16_t h2, std::uint8_t t) {
+std::uint8_t header_byte(const HeaderByte& byte, std::uint16_t first_header_value, std::uint16_t second_header_value,
+                         std::uint8_t title) {
     switch (byte.source) {
         case HeaderSource::literal: return byte.value;
-        case HeaderSource::title_length: return t;
-        case HeaderSource::h1: return static_cast<std::uint8_t>(h1 & 0xFF);
-        case HeaderSource::h2: return static_cast<std::uint8_t>(h2 & 0xFF);
+        case HeaderSource::title_length: return title;
+        case HeaderSource::first_header_value: return static_cast<std::uint8_t>(first_header_value & 0xFF);
+        case HeaderSource::second_header_value: return static_cast<std::uint8_t>(second_header_value & 0xFF);
     }
     return 0;
 }
@@ -50,7 +50,7 @@ bool same_file(const std::optional<toolchain::FileIdentity>& output,
 
 }  // namespace
 
-void fputc_and_sum(std::uint8_t byte, std::FILE* file, std::uint16_t& checksum) {
+void put_byte_and_sum(std::uint8_t byte, std::FILE* file, std::uint16_t& checksum) {
     put_byte(byte, file);
     checksum = static_cast<std::uint16_t>(checksum + byte);
 }
@@ -65,52 +65,53 @@ bool fits_length_fields(const StringType& type, std::size_t name_length, std::si
     return !type.ti85_file || std::uint64_t{name_length} + code_size + type.header.size() + 10 <= max_word;
 }
 
-void put_string_file(std::FILE* file, const StringType& type, std::uint16_t h1, std::uint16_t h2, std::string_view name,
-                     std::span<const std::uint8_t> code) {
-    const std::uint8_t t = title_length(code);
+void put_string_file(std::FILE* file, const StringType& type, std::uint16_t first_header_value,
+                     std::uint16_t second_header_value, std::string_view name, std::span<const std::uint8_t> code) {
+    const std::uint8_t title = title_length(code);
     std::uint16_t checksum = 0;
     if (!type.ti85_file) {
-        for (const HeaderByte& byte : type.header) fputc_and_sum(header_byte(byte, h1, h2, t), file, checksum);
-        for (const std::uint8_t byte : code) fputc_and_sum(byte, file, checksum);
+        for (const HeaderByte& byte : type.header)
+            put_byte_and_sum(header_byte(byte, first_header_value, second_header_value, title), file, checksum);
+        for (const std::uint8_t byte : code) put_byte_and_sum(byte, file, checksum);
         return;
     }
 
-    const std::uint64_t n = name.size();
-    const std::uint64_t S = code.size() + type.header.size();
+    const std::uint64_t name_length = name.size();
+    const std::uint64_t string_size = code.size() + type.header.size();
     for (const char c : signature) put_byte(static_cast<std::uint8_t>(c), file);
     for (const std::uint8_t byte : signature_tail) put_byte(byte, file);
     for (const char c : comment) put_byte(static_cast<std::uint8_t>(c), file);
-    put_word(n + S + 10, file);
+    put_word(name_length + string_size + 10, file);
 
-    put_word_and_sum(n + 4, file, checksum);
-    put_word_and_sum(S + 2, file, checksum);
-    fputc_and_sum(string_type_id, file, checksum);
-    fputc_and_sum(static_cast<std::uint8_t>(n), file, checksum);
-    for (const char c : name) fputc_and_sum(static_cast<std::uint8_t>(c), file, checksum);
-    put_word_and_sum(S + 2, file, checksum);
-    put_word_and_sum(S, file, checksum);
-    for (const HeaderByte& byte : type.header) fputc_and_sum(header_byte(byte, h1, h2, t), file, checksum);
-    for (const std::uint8_t byte : code) fputc_and_sum(byte, file, checksum);
+    put_word_and_sum(name_length + 4, file, checksum);
+    put_word_and_sum(string_size + 2, file, checksum);
+    put_byte_and_sum(string_type_id, file, checksum);
+    put_byte_and_sum(static_cast<std::uint8_t>(name_length), file, checksum);
+    for (const char c : name) put_byte_and_sum(static_cast<std::uint8_t>(c), file, checksum);
+    put_word_and_sum(string_size + 2, file, checksum);
+    put_word_and_sum(string_size, file, checksum);
+    for (const HeaderByte& byte : type.header)
+        put_byte_and_sum(header_byte(byte, first_header_value, second_header_value, title), file, checksum);
+    for (const std::uint8_t byte : code) put_byte_and_sum(byte, file, checksum);
     put_word(checksum, file);
 }
 
 void write_string_file(RunState& state) {
-    const StringType& type = *find_string_type(state.makew);
-    // The messages about the code file still name it as before.
-    const std::string code_file_name = std::exchange(state.stringname, variable_name(state.inputfile));
-    const Bytes& code = state.codefile.bytes;
-    if (!fits_length_fields(type, state.stringname.size(), code.size())) fail_naming(code_too_large, code_file_name);
-    const std::optional<toolchain::FileIdentity> output_identity = toolchain::identity_of(state.filename);
-    if (same_file(output_identity, state.codefile.identity) || same_file(output_identity, state.listing_identity)) {
-        fail_naming(output_is_input, state.filename);
+    const StringType& type = *find_string_type(state.type_letter);
+    const std::string name = variable_name(state.code_argument);
+    const Bytes& code = state.code_file.bytes;
+    if (!fits_length_fields(type, name.size(), code.size())) fail_naming(code_too_large, state.code_file_label);
+    const std::optional<toolchain::FileIdentity> output_identity = toolchain::identity_of(state.string_file_name);
+    if (same_file(output_identity, state.code_file.identity) || same_file(output_identity, state.listing_identity)) {
+        fail_naming(output_is_input, state.string_file_name);
     }
 
-    toolchain::ReplacingOutput output = open_replacing(state.filename);
-    if (!output) fail_naming(cannot_open_output_file, state.filename);
+    toolchain::ReplacingOutput output = open_replacing(state.string_file_name);
+    if (!output) fail_naming(cannot_open_output_file, state.string_file_name);
     // A failed write leaves the stream's error flag set, which commit() reports.
-    put_string_file(output.stream(), type, state.h1, state.h2, state.stringname, code);
-    if (!output.commit()) fail_naming(cannot_write_output_file, state.filename);
-    if (type.address_table) replace_code_file(state.codefile, code_file_name);
+    put_string_file(output.stream(), type, state.first_header_value, state.second_header_value, name, code);
+    if (!output.commit()) fail_naming(cannot_write_output_file, state.string_file_name);
+    if (type.address_table) replace_code_file(state.code_file, state.code_file_label);
 }
 
 }  // namespace zelmor

@@ -14,7 +14,7 @@
 namespace zelmor {
 
 // Writes the byte to `file` and adds it to `checksum`, which wraps modulo 0x10000.
-void fputc_and_sum(std::uint8_t byte, std::FILE* file, std::uint16_t& checksum);
+void put_byte_and_sum(std::uint8_t byte, std::FILE* file, std::uint16_t& checksum);
 
 // The bytes up to and including the code's first 0x00, or its size + 1 when it has none, modulo
 // 256: how the shells find the end of the title.
@@ -25,11 +25,11 @@ std::uint8_t title_length(std::span<const std::uint8_t> code);
 bool fits_length_fields(const StringType& type, std::size_t name_length, std::size_t code_size);
 
 // Writes the whole file for a code of the given type to `file`; the string must fit.
-void put_string_file(std::FILE* file, const StringType& type, std::uint16_t h1, std::uint16_t h2, std::string_view name,
-                     std::span<const std::uint8_t> code);
+void put_string_file(std::FILE* file, const StringType& type, std::uint16_t first_header_value,
+                     std::uint16_t second_header_value, std::string_view name, std::span<const std::uint8_t> code);
 
-// The last step of a run. It replaces stringname by the variable name, checks that the string
-// fits and that the output is none of the inputs, writes `filename` and then, for the types with
+// The last step of a run. It checks that the string under the variable name
+// fits and that the output is none of the inputs, writes `string_file_name` and then, for the types with
 // an address table, puts the code file back with its table. Each file is written to a temporary
 // file beside it and moved over it, so that a file is either as it was or complete; the run ends
 // with a message at the first failure.

@@ -14,7 +14,8 @@ constexpr std::array library_header{lit(0x00), lit(0x90)};
 constexpr std::array function_header{lit(0x00)};
 constexpr std::array notepad_header{lit(0x00), lit(0xEF)};
 constexpr std::array chip8_header{lit(0x00), lit(0x09)};
-constexpr std::array user_header{HeaderByte{HeaderSource::h1, 0}, HeaderByte{HeaderSource::h2, 0}};
+constexpr std::array user_header{HeaderByte{HeaderSource::first_header_value, 0},
+                                 HeaderByte{HeaderSource::second_header_value, 0}};
 constexpr std::array tolvar_header{lit(0x00), lit(0xF8), title};
 
 constexpr std::array<StringType, 8> types{{
@@ -32,9 +33,9 @@ constexpr std::array<StringType, 8> types{{
 
 std::span<const StringType> string_types() { return types; }
 
-const StringType* find_string_type(char makew) {
+const StringType* find_string_type(char type_letter) {
     for (const StringType& type : types) {
-        if (type.letter == makew) return &type;
+        if (type.letter == type_letter) return &type;
     }
     return nullptr;
 }

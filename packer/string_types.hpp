@@ -11,10 +11,10 @@ namespace zelmor {
 
 // Where one header byte of the string comes from.
 enum class HeaderSource : std::uint8_t {
-    literal,       // the byte `value`
-    title_length,  // the code's title length, see title_length()
-    h1,            // the two values the user gave with type H
-    h2,
+    literal,             // the byte `value`
+    title_length,        // the code's title length, see title_length()
+    first_header_value,  // the two values the user gave with type H
+    second_header_value,
 };
 
 struct HeaderByte {
@@ -35,6 +35,6 @@ struct StringType {
 std::span<const StringType> string_types();
 
 // The row of a type letter (upper case), or nullptr when the letter is no type.
-const StringType* find_string_type(char makew);
+const StringType* find_string_type(char type_letter);
 
 }  // namespace zelmor

@@ -17,9 +17,9 @@ TEST(AddressTable, WithoutSelectedLabelsIsOnlyTheTrailer) {
     const std::vector<Label> labels{{0x0000, "START"}, {0x0004, "RST"}, {0x0008, "r_x"}};
     const auto table = build_address_table(code, labels);
     EXPECT_EQ(table.bytes, (Bytes{0x00, 0x00, 0x00, 0x00}));
-    EXPECT_EQ(table.addrcounter, 0u);
-    EXPECT_EQ(table.raddrcounter, 0u);
-    EXPECT_EQ(table.laddrcounter, 0u);
+    EXPECT_EQ(table.entries, 0u);
+    EXPECT_EQ(table.one_byte_entries, 0u);
+    EXPECT_EQ(table.three_byte_entries, 0u);
 }
 
 TEST(AddressTable, GivesNearOperandsOneByteAndFarOnesThree) {
@@ -28,9 +28,9 @@ TEST(AddressTable, GivesNearOperandsOneByteAndFarOnesThree) {
     code[0x0200] = 0xED;  // prefixed: operand two bytes on, at 0x202, 0x1F1 after the first
     const auto table = build_address_table(code, std::vector<Label>{{0x0010, "R_JUMP"}, {0x0200, "R_LOAD"}});
     EXPECT_EQ(table.bytes, (Bytes{0x11, 0x00, 0x02, 0x02, 0xFC, 0xFF, 0x02, 0x00}));
-    EXPECT_EQ(table.raddrcounter, 1u);
-    EXPECT_EQ(table.laddrcounter, 1u);
-    EXPECT_EQ(table.addrcounter, 2u);
+    EXPECT_EQ(table.one_byte_entries, 1u);
+    EXPECT_EQ(table.three_byte_entries, 1u);
+    EXPECT_EQ(table.entries, 2u);
 }
 
 struct EntryCase {
@@ -81,7 +81,7 @@ TEST(AddressTable, TrailerHoldsTheNegatedEntryLengthAndTheCount) {
     const auto table = build_address_table(Bytes(300, 0x21), labels);
     ASSERT_EQ(table.bytes.size(), 304u);
     EXPECT_EQ(Bytes(table.bytes.end() - 4, table.bytes.end()), (Bytes{0xD4, 0xFE, 0x2C, 0x01}));
-    EXPECT_EQ(table.raddrcounter, 300u);
+    EXPECT_EQ(table.one_byte_entries, 300u);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using zelmor::RunState;
 
 struct TypeCase {
     std::optional<std::string> argument;
-    char makew;  // '\0': no valid type
+    char type_letter;  // '\0': no valid type
 };
 
 class TypeLetter : public ::testing::TestWithParam<TypeCase> {};
@@ -22,7 +22,7 @@ class TypeLetter : public ::testing::TestWithParam<TypeCase> {};
 TEST_P(TypeLetter, ChoosesTheTypeFromTheFirstCharacter) {
     const TypeCase& c = GetParam();
     RunState state;
-    if (c.makew == '\0') {
+    if (c.type_letter == '\0') {
         try {
             choose_type(state, c.argument);
             ADD_FAILURE() << "accepted as a type";
@@ -31,7 +31,7 @@ TEST_P(TypeLetter, ChoosesTheTypeFromTheFirstCharacter) {
         }
     } else {
         choose_type(state, c.argument);
-        EXPECT_EQ(state.makew, c.makew);
+        EXPECT_EQ(state.type_letter, c.type_letter);
     }
 }
 
@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct HeaderValueCase {
     std::string argument;
-    std::uint16_t h1;
-    std::uint16_t h2;
+    std::uint16_t first_header_value;
+    std::uint16_t second_header_value;
 };
 
 class TypeHValues : public ::testing::TestWithParam<HeaderValueCase> {};
@@ -57,29 +57,30 @@ TEST_P(TypeHValues, ReadsTwoHexValuesAfterALowerCaseH) {
     const HeaderValueCase& c = GetParam();
     RunState state;
     choose_type(state, c.argument);
-    EXPECT_EQ(state.makew, 'H');
-    EXPECT_EQ(state.h1, c.h1);
-    EXPECT_EQ(state.h2, c.h2);
+    EXPECT_EQ(state.type_letter, 'H');
+    EXPECT_EQ(state.first_header_value, c.first_header_value);
+    EXPECT_EQ(state.second_header_value, c.second_header_value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, TypeHValues,
-                         ::testing::Values(HeaderValueCase{"h8f,0", 0x8F, 0x00}, HeaderValueCase{"H8F,00", 0x00, 0x00},
-                                           HeaderValueCase{"h8F", 0x8F, 0x00}, HeaderValueCase{"hff,7E", 0xFF, 0x7E},
-                                           HeaderValueCase{"h", 0x00, 0x00},
-                                           // two digits at most: the third does not match the comma
-                                           HeaderValueCase{"h123,45", 0x12, 0x00},
-                                           // h1 unread stops the reading, so h2 is not read either
-                                           HeaderValueCase{"h,45", 0x00, 0x00}, HeaderValueCase{"hg1,45", 0x00, 0x00},
-                                           // white space before a number is skipped, as formatted input does
-                                           HeaderValueCase{"h 1, 2", 0x01, 0x02}),
-                         [](const auto& info) { return zelmor_test::case_name(info.index, info.param.argument); });
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, TypeHValues,
+    ::testing::Values(HeaderValueCase{"h8f,0", 0x8F, 0x00}, HeaderValueCase{"H8F,00", 0x00, 0x00},
+                      HeaderValueCase{"h8F", 0x8F, 0x00}, HeaderValueCase{"hff,7E", 0xFF, 0x7E},
+                      HeaderValueCase{"h", 0x00, 0x00},
+                      // two digits at most: the third does not match the comma
+                      HeaderValueCase{"h123,45", 0x12, 0x00},
+                      // first_header_value unread stops the reading, so second_header_value is not read either
+                      HeaderValueCase{"h,45", 0x00, 0x00}, HeaderValueCase{"hg1,45", 0x00, 0x00},
+                      // white space before a number is skipped, as formatted input does
+                      HeaderValueCase{"h 1, 2", 0x01, 0x02}),
+    [](const auto& info) { return zelmor_test::case_name(info.index, info.param.argument); });
 
 struct NameCase {
-    std::string inputfile;
-    std::string codefile;
-    std::string stringname;
-    std::string filename;
-    std::string lstname;
+    std::string code_argument;
+    std::string code_file;
+    std::string code_file_label;
+    std::string string_file_name;
+    std::string listing_name;
     std::string variable;
 };
 
@@ -88,12 +89,12 @@ class FileNames : public ::testing::TestWithParam<NameCase> {};
 TEST_P(FileNames, DeriveFromTheLastPathComponent) {
     const NameCase& c = GetParam();
     RunState state;
-    derive_names(state, c.inputfile);
-    EXPECT_EQ(state.codefile.path, c.codefile);
-    EXPECT_EQ(state.stringname, c.stringname);
-    EXPECT_EQ(state.filename, c.filename);
-    EXPECT_EQ(state.lstname, c.lstname);
-    EXPECT_EQ(zelmor::variable_name(c.inputfile), c.variable);
+    derive_names(state, c.code_argument);
+    EXPECT_EQ(state.code_file.path, c.code_file);
+    EXPECT_EQ(state.code_file_label, c.code_file_label);
+    EXPECT_EQ(state.string_file_name, c.string_file_name);
+    EXPECT_EQ(state.listing_name, c.listing_name);
+    EXPECT_EQ(zelmor::variable_name(c.code_argument), c.variable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,6 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"dos\\GAME.BIN", "dos\\GAME.BIN", "dos\\GAME.BIN", "dos\\GAME.85S", "dos\\GAME.LST", "GAME"},
         NameCase{"GAME.V2.BIN", "GAME.V2.BIN", "GAME.V2.BIN", "GAME.V2.85S", "GAME.V2.LST", "GAME"},
         NameCase{".ab", ".ab", ".ab", ".85S", ".LST", ""}),
-    [](const auto& info) { return zelmor_test::case_name(info.index, info.param.inputfile); });
+    [](const auto& info) { return zelmor_test::case_name(info.index, info.param.code_argument); });
 
 }  // namespace

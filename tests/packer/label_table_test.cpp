@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LabelValue,
                          [](const auto& info) { return zelmor_test::case_name(info.index, info.param.text); });
 
 TEST(LabelSelection, TakesTheNamesThatAgreeWithRUnderscoreWhereBothHaveCharacters) {
-    for (const char* name : {"R_START", "R_", "R_x", "R"}) EXPECT_TRUE(zelmor::is_addr(name)) << name;
+    for (const char* name : {"R_START", "R_", "R_x", "R"}) EXPECT_TRUE(zelmor::is_patched_label(name)) << name;
     for (const char* name : {"RST", "RX", "r_x", "r", "_R", "START"}) {
-        EXPECT_FALSE(zelmor::is_addr(name)) << name;
+        EXPECT_FALSE(zelmor::is_patched_label(name)) << name;
     }
 }
 
