@@ -24,7 +24,7 @@ const KeywordForm* keyword_form(const KeywordRow& row, Register keyword, bool ke
 }
 
 std::uint16_t keyword_form_word(PassTwo& pass, const KeywordForm& form, int x) {
-    if (check_range(pass, x, 0, form.machine->highest_x, illegal_register)) x = 0;
+    if (warn_if_outside(pass, x, 0, form.machine->highest_x, illegal_register)) x = 0;
     check_dialect(pass, form.machine->dialect);
     return compose_word(form.machine->word, x);
 }
@@ -42,7 +42,7 @@ Register first_register_keyword(PassTwo& pass, const Statement& statement) {
 // V0 to VF as 0 to 15; any other keyword warns and gives V0.
 int general_register(PassTwo& pass, Register keyword) {
     const int number = register_number(keyword);
-    return check_range(pass, number, 0, 15, illegal_register) ? 0 : number;
+    return warn_if_outside(pass, number, 0, 15, illegal_register) ? 0 : number;
 }
 
 }  // namespace
@@ -50,24 +50,28 @@ int general_register(PassTwo& pass, Register keyword) {
 bool encode_add(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
     const Register first = first_register_keyword(pass, statement);
     if (first == Register::I) {
-        const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 2, 2);
+        const bool decoded = has_operands(pass.diagnostics, statement.operand_count, 2, 2);
         const int x = decode_register_operand(pass, operand_if(decoded, statement, 2));
-        return put_word(bytes, compose_word(find_form(row, Shape::I, Shape::vx)->machine->word, x));
+        put_word(bytes, compose_word(find_form(row, Shape::I, Shape::vx)->machine->word, x));
+        return true;
     }
     const int x = general_register(pass, first);
     // Without the second operand the form is unknown, so nothing is written or listed.
-    if (!check_operand_count(pass.diagnostics, statement.operand_count, 2, 2)) return false;
+    if (!has_operands(pass.diagnostics, statement.operand_count, 2, 2)) return false;
     const Operand& second = *operand_at(statement, 2);
     const RegisterLookup lookup = register_keyword_index(pass, second);
-    if (lookup.found)
-        return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->machine->word, x,
-                                            general_register(pass, lookup.keyword)));
+    if (lookup.found) {
+        put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->machine->word, x,
+                                     general_register(pass, lookup.keyword)));
+        return true;
+    }
     const std::int32_t kk = decode_value_operand(pass, &second, statement, 0xFF);
-    return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->machine->word, x, 0, kk));
+    put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->machine->word, x, 0, kk));
+    return true;
 }
 
 bool encode_jump(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
-    if (!check_operand_count(pass.diagnostics, statement.operand_count, 1, 2)) return false;
+    if (!has_operands(pass.diagnostics, statement.operand_count, 1, 2)) return false;
     const Operand& first = *operand_at(statement, 1);
     const RegisterLookup lookup = register_keyword_index(pass, first);
     if (lookup.found) {
@@ -78,39 +82,47 @@ bool encode_jump(PassTwo& pass, const Statement& statement, const KeywordRow& ro
             report_warning(pass.diagnostics, messages::parameter_count);
         else
             nnn = evaluate_operand(pass, *operand_at(statement, 2), statement);
-        return put_word(bytes, compose_word(find_form(row, Shape::V0, Shape::address)->machine->word, 0, 0,
-                                            fit_field(pass, nnn, 0xFFF)));
+        put_word(bytes, compose_word(find_form(row, Shape::V0, Shape::address)->machine->word, 0, 0,
+                                     fit_field(pass, nnn, 0xFFF)));
+        return true;
     }
     const std::int32_t nnn = evaluate_operand(pass, first, statement);
     if (statement.operand_count == 2) report_warning(pass.diagnostics, messages::parameter_count);
-    return put_word(bytes, compose_word(row.forms.front().machine->word, 0, 0, fit_field(pass, nnn, 0xFFF)));
+    put_word(bytes, compose_word(row.forms.front().machine->word, 0, 0, fit_field(pass, nnn, 0xFFF)));
+    return true;
 }
 
 bool encode_load(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
     const Register first = first_register_keyword(pass, statement);
     if (const KeywordForm* form = keyword_form(row, first, true)) {
-        const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 2, 2);
+        const bool decoded = has_operands(pass.diagnostics, statement.operand_count, 2, 2);
         const int x = decode_register_operand(pass, operand_if(decoded, statement, 2));
-        return put_word(bytes, keyword_form_word(pass, *form, x));
+        put_word(bytes, keyword_form_word(pass, *form, x));
+        return true;
     }
     if (first == Register::I) {
-        const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 2, 2);
+        const bool decoded = has_operands(pass.diagnostics, statement.operand_count, 2, 2);
         const std::int32_t nnn = decode_value_operand(pass, operand_if(decoded, statement, 2), statement, 0xFFF);
-        return put_word(bytes, compose_word(find_form(row, Shape::I, Shape::address)->machine->word, 0, 0, nnn));
+        put_word(bytes, compose_word(find_form(row, Shape::I, Shape::address)->machine->word, 0, 0, nnn));
+        return true;
     }
     // V0 to VF, and K, which is no destination: the first operand is Vx.
     const int x = general_register(pass, first);
     RegisterLookup second{true, Register::V0};  // a missing source counts as V0
-    if (check_operand_count(pass.diagnostics, statement.operand_count, 2, 2))
+    if (has_operands(pass.diagnostics, statement.operand_count, 2, 2))
         second = register_keyword_index(pass, *operand_at(statement, 2));
     if (!second.found) {
         const std::int32_t kk = decode_value_operand(pass, operand_at(statement, 2), statement, 0xFF);
-        return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->machine->word, x, 0, kk));
+        put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->machine->word, x, 0, kk));
+        return true;
     }
-    if (const KeywordForm* form = keyword_form(row, second.keyword, false))
-        return put_word(bytes, keyword_form_word(pass, *form, x));
-    return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->machine->word, x,
-                                        general_register(pass, second.keyword)));
+    if (const KeywordForm* form = keyword_form(row, second.keyword, false)) {
+        put_word(bytes, keyword_form_word(pass, *form, x));
+        return true;
+    }
+    put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->machine->word, x,
+                                 general_register(pass, second.keyword)));
+    return true;
 }
 
 }  // namespace tarnel

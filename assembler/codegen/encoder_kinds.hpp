@@ -30,11 +30,10 @@ constexpr std::uint16_t compose_word(std::uint16_t word, int x, int y = 0, std::
     return static_cast<std::uint16_t>(word | x << 8 | y << 4 | low);
 }
 
-// Appends an instruction word, high byte first; true, since a word was produced.
-inline bool put_word(Bytes& bytes, std::uint16_t word) {
+// Appends an instruction word, high byte first.
+inline void put_word(Bytes& bytes, std::uint16_t word) {
     bytes.push_back(static_cast<std::uint8_t>(word >> 8));
     bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
-    return true;
 }
 
 // The first form of the row whose first two operand places have these shapes, or none.

@@ -23,7 +23,7 @@ constexpr DialectMessage dialect_messages[] = {
 
 }  // namespace
 
-bool check_range(PassTwo& pass, std::int32_t value, std::int32_t low, std::int32_t high, const char* message) {
+bool warn_if_outside(PassTwo& pass, std::int32_t value, std::int32_t low, std::int32_t high, const char* message) {
     if (value >= low && value <= high) return false;
     report_warning(pass.diagnostics, message);
     return true;
@@ -44,7 +44,7 @@ int decode_register_operand(PassTwo& pass, const Operand* operand) {
         return 0;
     }
     const int number = register_number(lookup.keyword);
-    return check_range(pass, number, 0, 15, illegal_register) ? 0 : number;
+    return warn_if_outside(pass, number, 0, 15, illegal_register) ? 0 : number;
 }
 
 std::int32_t evaluate_operand(PassTwo& pass, const Operand& operand, const Statement& statement) {
@@ -55,7 +55,7 @@ std::int32_t evaluate_operand(PassTwo& pass, const Operand& operand, const State
 }
 
 std::int32_t fit_field(PassTwo& pass, std::int32_t value, std::int32_t mask) {
-    return check_range(pass, value, 0, mask, messages::out_of_range) ? value & mask : value;
+    return warn_if_outside(pass, value, 0, mask, messages::out_of_range) ? value & mask : value;
 }
 
 std::int32_t decode_value_operand(PassTwo& pass, const Operand* operand, const Statement& statement,

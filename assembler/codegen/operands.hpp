@@ -30,8 +30,8 @@ inline const Operand* operand_if(bool decoded, const Statement& statement, unsig
     return decoded ? operand_at(statement, index) : nullptr;
 }
 
-// Warns with message and answers true when value lies outside low..high.
-bool check_range(PassTwo& pass, std::int32_t value, std::int32_t low, std::int32_t high, const char* message);
+// Whether value lies outside low..high, which warns with message.
+bool warn_if_outside(PassTwo& pass, std::int32_t value, std::int32_t low, std::int32_t high, const char* message);
 
 // Silent: a failed lookup only means the operand is not a register keyword.
 RegisterLookup register_keyword_index(PassTwo& pass, const Operand& operand);

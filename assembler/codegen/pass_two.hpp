@@ -8,7 +8,7 @@
 #include "base/string_pool.hpp"
 #include "codegen/memory_image.hpp"
 #include "source/statement.hpp"
-#include "symbols/symbol.hpp"
+#include "symbols/symbol_index.hpp"
 
 namespace tarnel {
 

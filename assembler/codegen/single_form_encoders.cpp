@@ -7,66 +7,73 @@ namespace tarnel {
 
 bool encode_fixed(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
     const KeywordForm& form = row.forms.front();
-    check_operand_count(pass.diagnostics, statement.operand_count, 0, 0);
+    has_operands(pass.diagnostics, statement.operand_count, 0, 0);
     check_dialect(pass, form.machine->dialect);
-    return put_word(bytes, form.machine->word);
+    put_word(bytes, form.machine->word);
+    return true;
 }
 
 bool encode_value(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
     const KeywordForm& form = row.forms.front();
-    const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 1, 1);
+    const bool decoded = has_operands(pass.diagnostics, statement.operand_count, 1, 1);
     const std::int32_t value =
         decode_value_operand(pass, operand_if(decoded, statement, 1), statement, shape_field(form.operands[0]));
     check_dialect(pass, form.machine->dialect);
-    return put_word(bytes, compose_word(form.machine->word, 0, 0, value));
+    put_word(bytes, compose_word(form.machine->word, 0, 0, value));
+    return true;
 }
 
 bool encode_register(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
-    const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 1, 1);
+    const bool decoded = has_operands(pass.diagnostics, statement.operand_count, 1, 1);
     const int x = decode_register_operand(pass, operand_if(decoded, statement, 1));
-    return put_word(bytes, compose_word(row.forms.front().machine->word, x));
+    put_word(bytes, compose_word(row.forms.front().machine->word, x));
+    return true;
 }
 
 bool encode_register_value(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
     const int x = decode_register_operand(pass, operand_at(statement, 1));
-    const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 2, 2);
+    const bool decoded = has_operands(pass.diagnostics, statement.operand_count, 2, 2);
     const std::int32_t kk = decode_value_operand(pass, operand_if(decoded, statement, 2), statement, 0xFF);
-    return put_word(bytes, compose_word(row.forms.front().machine->word, x, 0, kk));
+    put_word(bytes, compose_word(row.forms.front().machine->word, x, 0, kk));
+    return true;
 }
 
 bool encode_register_pair(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
     const KeywordForm& form = row.forms.front();
     // Below the minimum not even the first register is decoded: AND V1 encodes V0.
-    const bool decoded =
-        check_operand_count(pass.diagnostics, statement.operand_count, form.last_operand_optional ? 1 : 2, 2);
+    const bool decoded = has_operands(pass.diagnostics, statement.operand_count, form.last_operand_optional ? 1 : 2, 2);
     const int x = decode_register_operand(pass, operand_if(decoded, statement, 1));
     const int y = decode_register_operand(pass, operand_at(statement, 2));
-    return put_word(bytes, compose_word(form.machine->word, x, y));
+    put_word(bytes, compose_word(form.machine->word, x, y));
+    return true;
 }
 
 bool encode_skip_compare(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
     const int x = decode_register_operand(pass, operand_at(statement, 1));
     // Without a comparand the form is unknown, so nothing is written or listed.
-    if (!check_operand_count(pass.diagnostics, statement.operand_count, 2, 2)) return false;
+    if (!has_operands(pass.diagnostics, statement.operand_count, 2, 2)) return false;
     const Operand& second = *operand_at(statement, 2);
     const RegisterLookup lookup = register_keyword_index(pass, second);
     if (lookup.found) {
         int y = register_number(lookup.keyword);
-        if (check_range(pass, y, 0, 15, illegal_register)) y = 0;
-        return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->machine->word, x, y));
+        if (warn_if_outside(pass, y, 0, 15, illegal_register)) y = 0;
+        put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->machine->word, x, y));
+        return true;
     }
     const std::int32_t kk = decode_value_operand(pass, &second, statement, 0xFF);
-    return put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->machine->word, x, 0, kk));
+    put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->machine->word, x, 0, kk));
+    return true;
 }
 
 bool encode_draw(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
     const KeywordForm& form = row.forms.front();
     const int x = decode_register_operand(pass, operand_at(statement, 1));
     const int y = decode_register_operand(pass, operand_at(statement, 2));
-    const bool decoded = check_operand_count(pass.diagnostics, statement.operand_count, 3, 3);
+    const bool decoded = has_operands(pass.diagnostics, statement.operand_count, 3, 3);
     const std::int32_t n = decode_value_operand(pass, operand_if(decoded, statement, 3), statement, 0xF);
     if (n == 0) check_dialect(pass, form.machine->zero_height_dialect);
-    return put_word(bytes, compose_word(form.machine->word, x, y, n));
+    put_word(bytes, compose_word(form.machine->word, x, y, n));
+    return true;
 }
 
 }  // namespace tarnel

@@ -85,7 +85,7 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
     parse_command_line(run, arguments);
     PassOne& pass_one = run.pass_one;
     pass_one.conditions.entries[0] = 0xFF;
-    build_keyword_trees(run.pool, run.diagnostics, run.symbols);
+    define_keywords(run.pool, run.symbols);
     define_option_symbols(run.pool, run.symbols);
     apply_definitions(pass_one, options.definitions);
 

@@ -12,7 +12,7 @@
 #include "common/replacing_output.hpp"
 #include "common/streams.hpp"
 #include "source/pass_one.hpp"
-#include "symbols/symbol.hpp"
+#include "symbols/symbol_index.hpp"
 
 namespace tarnel {
 

@@ -8,7 +8,7 @@
 namespace tarnel {
 
 void condition_if(PassOne& pass, std::uint32_t count, const Operand* operands, bool undefined_test) {
-    if (!check_operand_count(pass.diagnostics, count, 1, 1)) return;
+    if (!has_operands(pass.diagnostics, count, 1, 1)) return;
     std::int32_t value = 0;
     lookup_symbol(pass.pool, pass.symbols.conditions, operands->text, &blank_position, value);
     if (undefined_test) value = ~value;
@@ -21,7 +21,7 @@ namespace {
 
 // The top entry of the innermost open level, or none (after the warning) when no level is open.
 std::uint8_t* innermost_level(PassOne& pass, std::uint32_t count) {
-    check_operand_count(pass.diagnostics, count, 0, 0);
+    has_operands(pass.diagnostics, count, 0, 0);
     ConditionStack& stack = pass.conditions;
     if (stack.condition_top == 0) {
         report_warning(pass.diagnostics, messages::no_previous_condition);

@@ -42,19 +42,19 @@ void attach_expression(PassOne& pass, const DirectiveLine& line) {
         report_warning(pass.diagnostics, messages::no_symbol_name);
         return;
     }
-    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
     // Resolution evaluates the text once every name of the source is known.
     symbol->pending_text = pool_copy_string(pass.pool, expression_room, line.operands->text);
 }
 
 void align(PassOne& pass, const DirectiveLine& line) {
-    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
     if (!set_switch(pass.symbols.options, line.operands->text, Option::ALIGNON, Option::ALIGNON))
         report_warning(pass.diagnostics, messages::option_not_recognized);
 }
 
 void set_condition(PassOne& pass, const DirectiveLine& line, std::int32_t value) {
-    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
     define_symbol(pass.pool, pass.symbols.conditions, line.operands->text, value, &blank_position,
                   pass.symbols.options.on(Option::USEDON));
 }
@@ -71,20 +71,20 @@ Evaluation evaluate_address(PassOne& pass, const Operand* operands) {
 }
 
 void reserve_space(PassOne& pass, const DirectiveLine& line) {
-    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
     advance_location(pass, evaluate_address(pass, line.operands).value);
 }
 
 void set_origin(PassOne& pass, const DirectiveLine& line) {
-    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
     const Evaluation result = evaluate_address(pass, line.operands);
     if (result.ok) location_counter(pass) = result.value;
 }
 
-void end(PassOne& pass, const DirectiveLine& line) { check_operand_count(pass.diagnostics, line.count, 0, 0); }
+void end(PassOne& pass, const DirectiveLine& line) { has_operands(pass.diagnostics, line.count, 0, 0); }
 
 void include(PassOne& pass, const DirectiveLine& line) {
-    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
     if (pass.include_depth == max_include_depth) fatal_error(messages::too_many_includes);
 
     std::string lower_case(line.operands->text);
@@ -117,13 +117,13 @@ void include(PassOne& pass, const DirectiveLine& line) {
 }
 
 void option(PassOne& pass, const DirectiveLine& line) {
-    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
     if (!select_option(pass.symbols.options, line.operands->text))
         report_warning(pass.diagnostics, messages::option_not_recognized);
 }
 
 void used(PassOne& pass, const DirectiveLine& line) {
-    if (!check_operand_count(pass.diagnostics, line.count, 1, 32)) return;
+    if (!has_operands(pass.diagnostics, line.count, 1, 32)) return;
     if (set_switch(pass.symbols.options, line.operands->text, Option::USEDYES, Option::USEDON)) {
         if (line.count > 1) report_warning(pass.diagnostics, messages::parameter_count);
         return;
@@ -138,7 +138,7 @@ void used(PassOne& pass, const DirectiveLine& line) {
 }
 
 void xref(PassOne& pass, const DirectiveLine& line) {
-    if (!check_operand_count(pass.diagnostics, line.count, 1, 1)) return;
+    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
     if (!set_switch(pass.symbols.options, line.operands->text, Option::XREFYES, Option::XREFON))
         report_warning(pass.diagnostics, messages::option_not_recognized);
 }
@@ -152,13 +152,13 @@ void end_condition(PassOne& pass, const DirectiveLine& line) { condition_endif(p
 std::int32_t statement_size(PassOne& pass, const DirectiveLine& line) {
     switch (line.row.size) {
         case SizeRule::string:
-            check_operand_count(pass.diagnostics, line.count, 1, 1);
+            has_operands(pass.diagnostics, line.count, 1, 1);
             return line.operands != nullptr ? static_cast<std::int32_t>(std::strlen(line.operands->text)) : 0;
         case SizeRule::bytes:
-            check_operand_count(pass.diagnostics, line.count, 1, 32);
+            has_operands(pass.diagnostics, line.count, 1, 32);
             return static_cast<std::int32_t>(line.count);
         case SizeRule::words:
-            check_operand_count(pass.diagnostics, line.count, 1, 32);
+            has_operands(pass.diagnostics, line.count, 1, 32);
             return static_cast<std::int32_t>(2 * line.count);
         default: return 2;
     }

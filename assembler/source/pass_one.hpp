@@ -16,7 +16,7 @@
 #include "common/file_identity.hpp"
 #include "source/condition_stack.hpp"
 #include "source/statement.hpp"
-#include "symbols/symbol.hpp"
+#include "symbols/symbol_index.hpp"
 
 namespace tarnel {
 

@@ -21,7 +21,8 @@ std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_
 // Builds the pooled operand list from the cursor to the end of the line; returns the count.
 std::uint32_t split_operands(StringPool& pool, const char*& cursor, Operand*& list);
 
-// Warns "Incorrect number of parameters" outside min..max; true when count reaches min.
-bool check_operand_count(Diagnostics& diagnostics, std::uint32_t count, std::uint32_t min, std::uint32_t max);
+// Whether there are at least min operands, so that they can be decoded; warns "Incorrect number
+// of parameters" when count lies outside min..max.
+bool has_operands(Diagnostics& diagnostics, std::uint32_t count, std::uint32_t min, std::uint32_t max);
 
 }  // namespace tarnel

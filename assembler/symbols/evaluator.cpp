@@ -114,14 +114,14 @@ Evaluation parse_number(std::string_view digits, std::uint32_t base) {
 }
 
 struct Parser {
-    Parser(StringPool& p, std::string_view t, const SymbolTree& symbols, const SourcePosition& at, PendingNames* names)
+    Parser(StringPool& p, std::string_view t, const SymbolIndex& symbols, const SourcePosition& at, PendingNames* names)
         : pool(p), text(t), tree(symbols), position(at), pending(names) {
         next_token();
     }
 
     StringPool& pool;
     std::string_view text;
-    const SymbolTree& tree;
+    const SymbolIndex& tree;
     const SourcePosition& position;
     PendingNames* pending;
     std::size_t cursor = 0;
@@ -201,7 +201,7 @@ struct Parser {
 
 }  // namespace
 
-Evaluation evaluate_expression(StringPool& pool, const SymbolTree& tree, std::string_view text,
+Evaluation evaluate_expression(StringPool& pool, const SymbolIndex& tree, std::string_view text,
                                const SourcePosition& position, PendingNames* pending) {
     Parser parser(pool, text, tree, position, pending);
     if (parser.token.empty()) return {false, 0};

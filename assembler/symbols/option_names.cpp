@@ -10,7 +10,7 @@ struct OptionDefault {
     std::int32_t value;
 };
 
-// Definition order fixes the shape of the condition tree, and with it the CONDITIONS listing walk.
+// The CONDITIONS listing sorts the names, so the order here is free.
 constexpr OptionDefault option_defaults[] = {
     {"SCHIP10", Option::SCHIP10, 0},  {"CHIP48", Option::CHIP48, -1},   {"USEDYES", Option::USEDYES, 0},
     {"ALIGNON", Option::ALIGNON, -1}, {"HPASC", Option::HPASC, 0},      {"SCHIP11", Option::SCHIP11, 0},

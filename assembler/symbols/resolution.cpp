@@ -22,7 +22,7 @@ namespace {
 
 class Resolver {
 public:
-    Resolver(StringPool& pool, const SymbolTree& tree) : pool_(pool), tree_(tree) {}
+    Resolver(StringPool& pool, const SymbolIndex& tree) : pool_(pool), tree_(tree) {}
 
     void first_sweep() {
         for (Symbol* node : tree_.symbols())
@@ -65,7 +65,7 @@ private:
     }
 
     StringPool& pool_;
-    const SymbolTree& tree_;
+    const SymbolIndex& tree_;
     std::unordered_map<const Symbol*, std::vector<Symbol*>> dependents_;  // pending name -> texts using it
     std::unordered_map<const Symbol*, std::size_t> unresolved_;           // text -> its names still pending
     std::vector<Symbol*> ready_;
@@ -73,7 +73,7 @@ private:
 
 }  // namespace
 
-void resolve_symbols(StringPool& pool, Diagnostics& diagnostics, SymbolTree& tree) {
+void resolve_symbols(StringPool& pool, Diagnostics& diagnostics, SymbolIndex& tree) {
     Resolver resolver(pool, tree);
     resolver.first_sweep();
     resolver.retry_ready();

@@ -3,10 +3,10 @@
 
 #include "base/diagnostics.hpp"
 #include "base/string_pool.hpp"
-#include "symbols/symbol.hpp"
+#include "symbols/symbol_index.hpp"
 
 namespace tarnel {
 
-void resolve_symbols(StringPool& pool, Diagnostics& diagnostics, SymbolTree& tree);
+void resolve_symbols(StringPool& pool, Diagnostics& diagnostics, SymbolIndex& tree);
 
 }  // namespace tarnel

@@ -11,7 +11,7 @@
 
 namespace tarnel {
 
-Evaluation evaluate_on_the_spot(StringPool& pool, const SymbolTree& tree, std::string_view text,
+Evaluation evaluate_on_the_spot(StringPool& pool, const SymbolIndex& tree, std::string_view text,
                                 const SourcePosition& position) {
     std::unordered_map<const Symbol*, std::int32_t> values;  // evaluated on the spot
     std::unordered_set<const Symbol*> failed;                // could not be

@@ -1,7 +1,6 @@
-// The hash index of a symbol tree.
-#include <cstring>
+#include "symbols/symbol_index.hpp"
 
-#include "symbols/symbol.hpp"
+#include <cstring>
 
 namespace tarnel {
 namespace {
@@ -28,7 +27,7 @@ bool has_key(const Symbol& symbol, std::string_view key) {
 
 }  // namespace
 
-Symbol* SymbolTree::find(std::string_view key) const {
+Symbol* SymbolIndex::find(std::string_view key) const {
     if (slots_.empty()) return nullptr;
     const std::uint64_t hash = hash_key(key);
     const std::size_t mask = slots_.size() - 1;
@@ -39,7 +38,7 @@ Symbol* SymbolTree::find(std::string_view key) const {
     }
 }
 
-void SymbolTree::insert(Symbol* symbol) {
+void SymbolIndex::insert(Symbol* symbol) {
     if (2 * (symbols_.size() + 1) > slots_.size()) grow();
     symbols_.push_back(symbol);
     const std::uint64_t hash = hash_key({symbol->name, symbol->key_length});
@@ -49,7 +48,7 @@ void SymbolTree::insert(Symbol* symbol) {
     slots_[i] = {hash, symbol};
 }
 
-void SymbolTree::grow() {
+void SymbolIndex::grow() {
     std::vector<Slot> larger(slots_.empty() ? 64 : 2 * slots_.size());
     const std::size_t mask = larger.size() - 1;
     for (const Slot& slot : slots_) {

@@ -33,12 +33,12 @@ void list_symbol(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbo
 
 }  // namespace
 
-void list_symbols(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options, const SymbolTree& tree) {
+void list_symbols(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options, const SymbolIndex& tree) {
     checked_print(listing, "%s", "\n-----   *SYMBOLS*   -----\n\n");
     for_each_in_key_order(tree, [&](Symbol& symbol) { list_symbol(listing, diagnostics, options, symbol); });
 }
 
-void list_conditions(std::FILE* listing, const SymbolTree& tree) {
+void list_conditions(std::FILE* listing, const SymbolIndex& tree) {
     checked_print(listing, "%s", "\n-----   *CONDITIONS*   -----\n\n");
     for_each_in_key_order(tree, [listing](Symbol& symbol) {
         checked_print(listing, symbol.value != 0 ? "DEF %s\n" : "UND %s\n", symbol.name);

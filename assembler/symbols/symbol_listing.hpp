@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "base/diagnostics.hpp"
-#include "symbols/symbol.hpp"
+#include "symbols/symbol_index.hpp"
 
 namespace tarnel {
 
 // Each section with its header; a symbol's unused warning goes just before its line.
-void list_symbols(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options, const SymbolTree& tree);
-void list_conditions(std::FILE* listing, const SymbolTree& tree);
+void list_symbols(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options, const SymbolIndex& tree);
+void list_conditions(std::FILE* listing, const SymbolIndex& tree);
 
 }  // namespace tarnel

@@ -15,7 +15,7 @@ std::string_view make_symbol_key(std::string_view name) {
     return name;
 }
 
-Definition define_symbol(StringPool& pool, SymbolTree& tree, std::string_view name, std::int32_t value,
+Definition define_symbol(StringPool& pool, SymbolIndex& tree, std::string_view name, std::int32_t value,
                          const SourcePosition* position, bool mark_used) {
     const std::string_view key = make_symbol_key(name);
     const SourcePosition& where = position != nullptr ? *position : blank_position;
@@ -37,7 +37,7 @@ Definition define_symbol(StringPool& pool, SymbolTree& tree, std::string_view na
     return {symbol, true};
 }
 
-bool lookup_symbol(StringPool& pool, const SymbolTree& tree, std::string_view name, const SourcePosition* position,
+bool lookup_symbol(StringPool& pool, const SymbolIndex& tree, std::string_view name, const SourcePosition* position,
                    std::int32_t& value, PendingNames* pending) {
     value = 0;
     Symbol* symbol = tree.find(make_symbol_key(name));
@@ -88,7 +88,7 @@ void add_symbol_reference(StringPool& pool, const SourcePosition* position, Symb
     if (link->next == nullptr) symbol.last_reference = link;
 }
 
-void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symbol&)>& visit) {
+void for_each_in_key_order(const SymbolIndex& tree, const std::function<void(Symbol&)>& visit) {
     // Keys compare byte by byte as unsigned values, a prefix first. Their first eight bytes, read
     // as one big-endian number (a shorter key padded with zeros, which no key holds), decide most
     // comparisons without a look at the names themselves.
@@ -113,20 +113,14 @@ void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symb
     for (const Entry& entry : entries) visit(*entry.symbol);
 }
 
-void build_keyword_tree(StringPool& pool, Diagnostics& diagnostics, std::span<const std::string_view> names,
-                        std::uint16_t first, std::uint16_t last, SymbolTree& tree) {
-    const auto mid = static_cast<std::uint16_t>(first + (last - first) / 2);
-    if (!define_symbol(pool, tree, names[mid], mid, &blank_position, false).created)
-        report_warning(diagnostics, messages::symbol_redefined);
-    if (mid != first) build_keyword_tree(pool, diagnostics, names, first, static_cast<std::uint16_t>(mid - 1), tree);
-    if (mid != last) build_keyword_tree(pool, diagnostics, names, static_cast<std::uint16_t>(mid + 1), last, tree);
-}
-
-void build_keyword_trees(StringPool& pool, Diagnostics& diagnostics, SymbolTables& tables) {
+void define_keywords(StringPool& pool, SymbolTables& tables) {
     static constexpr auto statement_names = row_names(statement_keywords);
     static constexpr auto register_names = row_names(register_keywords);
-    build_keyword_tree(pool, diagnostics, statement_names, 0, statement_names.size() - 1, tables.mnemonics);
-    build_keyword_tree(pool, diagnostics, register_names, 0, register_names.size() - 1, tables.registers);
+    // The table's names are distinct, so each is a new symbol.
+    for (std::uint16_t row = 0; row < statement_names.size(); ++row)
+        define_symbol(pool, tables.mnemonics, statement_names[row], row, &blank_position, false);
+    for (std::uint16_t row = 0; row < register_names.size(); ++row)
+        define_symbol(pool, tables.registers, register_names[row], row, &blank_position, false);
 }
 
 }  // namespace tarnel

@@ -11,7 +11,7 @@
 
 #include "base/diagnostics.hpp"
 #include "base/string_pool.hpp"
-#include "symbols/symbol.hpp"
+#include "symbols/symbol_index.hpp"
 
 namespace tarnel {
 
@@ -26,7 +26,7 @@ struct Definition {
 };
 
 // position none means blank_position. A new symbol counts as used when mark_used is set.
-Definition define_symbol(StringPool& pool, SymbolTree& tree, std::string_view name, std::int32_t value,
+Definition define_symbol(StringPool& pool, SymbolIndex& tree, std::string_view name, std::int32_t value,
                          const SourcePosition* position, bool mark_used);
 
 // What an evaluation learns of the names whose "=" text is still pending: the ones it met, and the
@@ -39,7 +39,7 @@ struct PendingNames {
 
 // True only when the name exists with a final value (or one that pending gives it); value is the
 // stored one whenever found, else 0. A reference is recorded at position when its flag is set.
-bool lookup_symbol(StringPool& pool, const SymbolTree& tree, std::string_view name, const SourcePosition* position,
+bool lookup_symbol(StringPool& pool, const SymbolIndex& tree, std::string_view name, const SourcePosition* position,
                    std::int32_t& value, PendingNames* pending = nullptr);
 
 // Inserts a copy of position into the symbol's sorted references, once per line of one reading of
@@ -47,14 +47,10 @@ bool lookup_symbol(StringPool& pool, const SymbolTree& tree, std::string_view na
 void add_symbol_reference(StringPool& pool, const SourcePosition* position, Symbol& symbol);
 
 // Visits every name in key order: bytes compared as unsigned values, a prefix first.
-void for_each_in_key_order(const SymbolTree& tree, const std::function<void(Symbol&)>& visit);
+void for_each_in_key_order(const SymbolIndex& tree, const std::function<void(Symbol&)>& visit);
 
-// The statement and register keyword trees from the instruction table.
-void build_keyword_trees(StringPool& pool, Diagnostics& diagnostics, SymbolTables& tables);
-
-// Defines names first..last, each valued by its row; a name given twice warns.
-void build_keyword_tree(StringPool& pool, Diagnostics& diagnostics, std::span<const std::string_view> names,
-                        std::uint16_t first, std::uint16_t last, SymbolTree& tree);
+// Defines the statement and register keywords of the instruction table, each valued by its row.
+void define_keywords(StringPool& pool, SymbolTables& tables);
 
 // Defines the option names in the condition tree with their defaults and points the slots at them.
 void define_option_symbols(StringPool& pool, SymbolTables& tables);

@@ -52,7 +52,7 @@ inline std::string_view trimmed(std::string_view text) {
 }  // namespace detail
 
 inline CodegenHarness::CodegenHarness(bool user_symbols) {
-    build_keyword_trees(captured.pool, captured.diagnostics, tables);
+    define_keywords(captured.pool, tables);
     define_option_symbols(captured.pool, tables);
     if (!user_symbols) return;
     define_symbol(captured.pool, tables.symbols, "LIMIT", 7, &blank_position, false);

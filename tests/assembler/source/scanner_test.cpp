@@ -83,7 +83,7 @@ TEST(Scanner, OperandCountCheck) {
     for (const Case& c : {Case{3, 1, 2, true, true}, Case{0, 1, 1, false, true}, Case{0, 0, 0, true, false},
                           Case{32, 1, 32, true, false}, Case{33, 1, 32, true, true}}) {
         testing::Captured captured;
-        EXPECT_EQ(check_operand_count(captured.diagnostics, c.count, c.min, c.max), c.result) << c.count;
+        EXPECT_EQ(has_operands(captured.diagnostics, c.count, c.min, c.max), c.result) << c.count;
         const std::string expected =
             c.warns ? std::string(78, '-') + "\nWarning: Incorrect number of parameters\n" + std::string(78, '-') + "\n"
                     : "";

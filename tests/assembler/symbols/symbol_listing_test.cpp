@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Options, SymbolListingTest,
                                            ListingCase{"any_nonzero_is_on", 2, 0, true, true}));
 
 TEST_F(SymbolsTest, EmptyTreesListOnlyTheSectionHeaders) {
-    const SymbolTree empty;
+    const SymbolIndex empty;
     list_symbols(listing, diagnostics, tables.options, empty);
     list_conditions(listing, empty);
     EXPECT_EQ(listing_text(), symbols_header + conditions_header + "\n");

@@ -138,12 +138,12 @@ TEST_F(SymbolsTest, ReferencesSortByFileThenLineAndListALineOfOneReadingOnce) {
     EXPECT_EQ(names[3], game_again.c_str());
 }
 
-TEST_F(SymbolsTest, KeywordTreesFindEveryRow) {
-    build_keyword_trees(pool, diagnostics, tables);
+TEST_F(SymbolsTest, KeywordIndexesFindEveryRow) {
+    define_keywords(pool, tables);
     EXPECT_EQ(diagnostics.warning_count, 0);
 
     struct Found {
-        const SymbolTree& tree;
+        const SymbolIndex& tree;
         const char* name;
         bool ok;
         std::int32_t value;
@@ -161,17 +161,6 @@ TEST_F(SymbolsTest, KeywordTreesFindEveryRow) {
         EXPECT_TRUE(lookup_symbol(pool, tables.mnemonics, statement_keywords[row].name, nullptr, value));
         EXPECT_EQ(value, row);
     }
-}
-
-TEST_F(SymbolsTest, DuplicateKeywordRowWarnsAndTheLaterRowWins) {
-    const std::array<std::string_view, 3> names{"A", "B", "B"};
-    build_keyword_tree(pool, diagnostics, names, 0, 2, tables.registers);
-
-    std::int32_t value = 0;
-    EXPECT_TRUE(lookup_symbol(pool, tables.registers, "B", nullptr, value));
-    EXPECT_EQ(value, 2);
-    EXPECT_EQ(console_text(), separator + "\nWarning: Existing symbol redefined\n" + separator + "\n");
-    EXPECT_EQ(diagnostics.warning_count, 1);
 }
 
 }  // namespace
