@@ -6,17 +6,12 @@
 
 #include "base/diagnostics.hpp"
 #include "base/string_pool.hpp"
+#include "captured_file.hpp"
 #include "common/file_handle.hpp"
 
 namespace tarnel::testing {
 
-inline std::string read_all(std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-}
+using test_support::read_all;
 
 // Diagnostics that go to a captured console and listing, and a pool.
 struct Captured {

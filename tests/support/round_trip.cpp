@@ -7,10 +7,10 @@
 #include <iterator>
 #include <memory>
 
+#include "captured_file.hpp"
 #include "chip8/number_text.hpp"
 #include "common/file_handle.hpp"
 #include "driver/run.hpp"
-#include "test_support.hpp"
 
 namespace tarnel::dis::testing {
 
@@ -38,7 +38,7 @@ Assembly InProcessTarnel::assemble(std::string_view source) {
     const std::string_view arguments[] = {target_, "-", "-"};
     Assembly assembly;
     assembly.status = tarnel::run_assembler(arguments, tarnel::Streams{console.get(), input.get(), listing.get()});
-    assembly.console = tarnel::testing::read_all(console.get());
+    assembly.console = test_support::read_all(console.get());
     std::ifstream target(target_, std::ios::binary);
     assembly.target.assign(std::istreambuf_iterator<char>(target), std::istreambuf_iterator<char>());
     return assembly;
