@@ -52,7 +52,7 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
             line.request = CommandLine::Request::version;
         } else if (const auto form = option_value(arguments, index, "--form", line)) {
             if (*form != "auto")
-                set_choice(line, line.form, chip8::file_format_named(*form), "--form", *form,
+                set_choice(line, line.format, chip8::file_format_named(*form), "--form", *form,
                            "auto, binary, hp48, ascii or hex");
         } else if (const auto target = option_value(arguments, index, "--target", line)) {
             set_choice(line, line.target, chip8::file_format_named(*target), "--target", *target,

@@ -15,8 +15,8 @@ struct CommandLine {
     enum class Request { disassemble, help, version, usage_error };
     Request request = Request::disassemble;
     std::string error;                        // for usage_error: what was wrong
-    std::optional<chip8::FileFormat> form;    // none: tell by the file's first bytes
-    std::optional<chip8::FileFormat> target;  // none: the input's form
+    std::optional<chip8::FileFormat> format;  // --form; none: tell by the file's first bytes
+    std::optional<chip8::FileFormat> target;  // none: the input's file format
     std::optional<chip8::Dialect> dialect;
     std::string input;         // "-" for the standard input
     std::string output = "-";  // "-" for the standard output

@@ -20,7 +20,7 @@
 namespace tarnel::dis {
 namespace {
 
-// Far more than any form of the largest program takes, so a mistaken input is not read whole.
+// Far more than any file format of the largest program takes, so a mistaken input is not read whole.
 constexpr std::size_t largest_input = std::size_t{1} << 20;
 
 // Ends the run with an error about the file.
@@ -76,7 +76,7 @@ int disassemble(const CommandLine& line, const toolchain::Streams& streams) {
 
     chip8::LoadedProgram program;
     try {
-        program = chip8::read_program(file, line.form);
+        program = chip8::read_program(file, line.format);
     } catch (const chip8::FormatError& error) {
         fail_with(input_name, error.what());
     }

@@ -1,5 +1,5 @@
 // The tarnel source of a program: a header comment, the OPTION lines for the dialect and the
-// target form, then every statement from 0x200, with labels for the addresses the code refers to
+// target file format, then every statement from 0x200, with labels for the addresses the code refers to
 // and the pixels of each data byte in a comment.
 #pragma once
 
@@ -15,7 +15,7 @@ namespace tarnel::dis {
 struct SourceRequest {
     std::string input_name;  // for the header comment
     std::size_t file_size = 0;
-    std::optional<chip8::FileFormat> target;  // the form the source asks tarnel for; default the input's
+    std::optional<chip8::FileFormat> target;  // the file format the source asks tarnel for; default the input's
     std::optional<chip8::Dialect> dialect;    // default: choose_dialect over the code's instruction words
 };
 

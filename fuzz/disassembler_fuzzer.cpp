@@ -3,7 +3,7 @@
 // The first byte chooses the options (--form, --target, --dialect, each also left out); the rest
 // is the input file, written into the private working directory. When tarnel-dis succeeds, tarnel
 // assembles its source in process and must give back the input file byte for byte without a
-// warning (or the same program, for another target form or a file tarnel writes differently).
+// warning (or the same program, for another target file format or a file tarnel writes differently).
 // When it fails, no output file may exist.
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ constexpr const char* output_name = "OUTPUT.trn";
 
 // Each setting is left out (0) or one of its values.
 struct Settings {
-    std::optional<chip8::FileFormat> form;
+    std::optional<chip8::FileFormat> format;
     std::optional<chip8::FileFormat> target;
     std::optional<chip8::Dialect> dialect;
 };
@@ -38,7 +38,8 @@ struct Settings {
 Settings settings_of(std::uint8_t choice) {
     constexpr std::size_t choices = 5;
     Settings settings;
-    if (const std::size_t form = choice % choices; form > 0) settings.form = chip8::file_format_rows[form - 1].format;
+    if (const std::size_t format = choice % choices; format > 0)
+        settings.format = chip8::file_format_rows[format - 1].format;
     if (const std::size_t target = choice / choices % choices; target > 0)
         settings.target = chip8::file_format_rows[target - 1].format;
     if (const std::size_t dialect = choice / (choices * choices) % choices; dialect > 0)
@@ -48,7 +49,7 @@ Settings settings_of(std::uint8_t choice) {
 
 std::vector<std::string> arguments_of(const Settings& settings) {
     std::vector<std::string> arguments;
-    if (settings.form) arguments.push_back("--form=" + std::string(chip8::file_format_row(*settings.form).name));
+    if (settings.format) arguments.push_back("--form=" + std::string(chip8::file_format_row(*settings.format).name));
     if (settings.target) arguments.push_back("--target=" + std::string(chip8::file_format_row(*settings.target).name));
     if (settings.dialect) arguments.push_back("--dialect=" + std::string(chip8::dialect_row(*settings.dialect).name));
     arguments.push_back(input_name);
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> owned = arguments_of(settings);
     const std::vector<std::string_view> arguments(owned.begin(), owned.end());
     const int status = tarnel::dis::run_disassembler(
-        arguments, tarnel::dis::Streams{fuzzing::null_output(), nullptr, fuzzing::null_output()});
+        arguments, toolchain::Streams{fuzzing::null_output(), nullptr, fuzzing::null_output()});
     std::ifstream output(output_name, std::ios::binary);
     if (status == 1) {
         if (output) std::abort();  // an output file after a failed run
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status != 0 || !output) std::abort();
     const std::string source(std::istreambuf_iterator<char>(output), {});
 
-    const chip8::LoadedProgram loaded = chip8::read_program(file, settings.form);
+    const chip8::LoadedProgram loaded = chip8::read_program(file, settings.format);
     const std::string failure = tarnel::dis::testing::round_trip_failure(
         file, loaded, settings.target.value_or(loaded.format), source, *tarnel_runs);
     if (!failure.empty()) {

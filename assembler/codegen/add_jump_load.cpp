@@ -1,7 +1,7 @@
-// ADD, JP and LD: the operands' register keywords choose among the row's forms.
+#include "codegen/add_jump_load.hpp"
+
 #include "base/diagnostics.hpp"
 #include "base/messages.hpp"
-#include "codegen/encoder_kinds.hpp"
 #include "codegen/operands.hpp"
 #include "source/scanner.hpp"
 

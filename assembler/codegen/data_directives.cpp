@@ -1,7 +1,7 @@
-// DA, DB and DW: exactly the bytes that pass one reserved for them.
+#include "codegen/data_directives.hpp"
+
 #include <cstring>
 
-#include "codegen/encoder_kinds.hpp"
 #include "codegen/operands.hpp"
 
 namespace tarnel {

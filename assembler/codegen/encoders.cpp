@@ -5,7 +5,10 @@
 
 #include "base/diagnostics.hpp"
 #include "base/messages.hpp"
-#include "codegen/encoder_kinds.hpp"
+#include "codegen/add_jump_load.hpp"
+#include "codegen/data_directives.hpp"
+#include "codegen/encoder_parts.hpp"
+#include "codegen/single_form_encoders.hpp"
 
 namespace tarnel {
 namespace {
@@ -31,12 +34,6 @@ constexpr std::array<Encoder, encoding_count> encoders_by_kind = [] {
 }();
 
 }  // namespace
-
-const KeywordForm* find_form(const KeywordRow& row, Shape first, Shape second) {
-    for (const KeywordForm& form : row.forms)
-        if (form.operands[0] == first && form.operands[1] == second) return &form;
-    return nullptr;
-}
 
 bool encode_statement(PassTwo& pass, const Statement& statement, Bytes& bytes) {
     const Encoder encoder =

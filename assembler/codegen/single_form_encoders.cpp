@@ -1,5 +1,5 @@
-// The encoders of the instructions whose operands fix their form: the row's forms give the words.
-#include "codegen/encoder_kinds.hpp"
+#include "codegen/single_form_encoders.hpp"
+
 #include "codegen/operands.hpp"
 #include "source/scanner.hpp"
 

@@ -16,6 +16,7 @@
 #include "source/reader.hpp"
 #include "source/scanner.hpp"
 #include "symbols/instruction_table.hpp"
+#include "symbols/option_names.hpp"
 #include "symbols/resolution.hpp"
 #include "symbols/symbol_listing.hpp"
 #include "symbols/symbol_tree.hpp"

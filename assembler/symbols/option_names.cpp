@@ -1,4 +1,5 @@
-// The option names and their defaults, defined at the start of every run.
+#include "symbols/option_names.hpp"
+
 #include "symbols/symbol_tree.hpp"
 
 namespace tarnel {

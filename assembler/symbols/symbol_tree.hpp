@@ -52,7 +52,4 @@ void for_each_in_key_order(const SymbolIndex& tree, const std::function<void(Sym
 // Defines the statement and register keywords of the instruction table, each valued by its row.
 void define_keywords(StringPool& pool, SymbolTables& tables);
 
-// Defines the option names in the condition tree with their defaults and points the slots at them.
-void define_option_symbols(StringPool& pool, SymbolTables& tables);
-
 }  // namespace tarnel

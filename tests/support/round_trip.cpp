@@ -44,9 +44,10 @@ Assembly InProcessTarnel::assemble(std::string_view source) {
     return assembly;
 }
 
-std::vector<std::uint8_t> InProcessTarnel::program_file(std::span<const std::uint8_t> program, chip8::FileFormat form) {
+std::vector<std::uint8_t> InProcessTarnel::program_file(std::span<const std::uint8_t> program,
+                                                        chip8::FileFormat format) {
     std::string source =
-        "        OPTION  " + std::string(chip8::file_format_row(form).option_word) + "\n        ALIGN   OFF\n";
+        "        OPTION  " + std::string(chip8::file_format_row(format).option_word) + "\n        ALIGN   OFF\n";
     for (std::size_t at = 0; at < program.size(); at += 32) {
         source += "        DB      ";
         for (std::size_t i = at; i < program.size() && i < at + 32; ++i) {
@@ -68,7 +69,7 @@ std::string round_trip_failure(std::span<const std::uint8_t> file, const chip8::
         if (std::equal(file.begin(), file.end(), assembly.target.begin(), assembly.target.end())) return {};
         return "tarnel wrote another file:\n" + hex_dump(assembly.target);
     }
-    // tarnel writes an empty program as an empty file in the raw and hex forms, which is no input.
+    // tarnel writes an empty program as an empty file in the raw binary and hex string formats, which is no input.
     if (assembly.target.empty()) return loaded.bytes.empty() ? std::string() : "tarnel wrote an empty file";
     try {
         const chip8::LoadedProgram again = chip8::read_program(assembly.target, target);

@@ -31,8 +31,8 @@ public:
 
     Assembly assemble(std::string_view source);
 
-    // The file tarnel writes in this form for these program bytes (DB lines after ALIGN OFF).
-    std::vector<std::uint8_t> program_file(std::span<const std::uint8_t> program, chip8::FileFormat form);
+    // The file tarnel writes in this file format for these program bytes (DB lines after ALIGN OFF).
+    std::vector<std::uint8_t> program_file(std::span<const std::uint8_t> program, chip8::FileFormat format);
 
 private:
     std::string folder_;
@@ -40,7 +40,7 @@ private:
 };
 
 // Assembles the source tarnel-dis wrote for `file` (which it read as `loaded`, asked for
-// `target`) and checks that tarnel gives back that file, or when the form changed or tarnel
+// `target`) and checks that tarnel gives back that file, or when the file format changed or tarnel
 // writes such a file differently (the reader's note), the same program. Empty on success, else
 // what went wrong, with tarnel's console.
 std::string round_trip_failure(std::span<const std::uint8_t> file, const chip8::LoadedProgram& loaded,

@@ -10,6 +10,7 @@
 #include "base/option_symbols.hpp"
 #include "driver/run.hpp"
 #include "source/statement.hpp"
+#include "symbols/option_names.hpp"
 #include "symbols/symbol_tree.hpp"
 #include "test_support.hpp"
 

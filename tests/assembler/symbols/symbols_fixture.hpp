@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "symbols/option_names.hpp"
 #include "symbols/symbol_tree.hpp"
 #include "test_support.hpp"
 

@@ -1,0 +1,12 @@
+// DA, DB and DW: exactly the bytes that pass one reserved for them.
+#pragma once
+
+#include "codegen/encoder_parts.hpp"
+
+namespace tarnel {
+
+bool encode_string(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_bytes(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_words(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+
+}  // namespace tarnel
