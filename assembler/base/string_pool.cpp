@@ -7,6 +7,9 @@
 namespace tarnel {
 namespace {
 
+// Every block keeps its first bytes unused, which fixes how much one block holds.
+constexpr std::uint16_t block_head = 4;
+
 std::byte* obtain_block(StringPool& pool) {
     std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[pool.block_size]);
     if (!block) fatal_error(messages::out_of_memory);
@@ -16,49 +19,52 @@ std::byte* obtain_block(StringPool& pool) {
 
 }  // namespace
 
-std::byte* pool_reserve(StringPool* pool, std::uint16_t size) {
-    if (pool == nullptr || pool->reserved_size != 0) fatal_error(messages::allocation_mismatch);
-    if (size + StringPool::link_size > pool->block_size) fatal_error(messages::allocation_mismatch);
-    if (pool->blocks.empty()) {
-        obtain_block(*pool);
-        pool->current_block = nullptr;
+std::byte* pool_reserve(StringPool& pool, std::uint16_t size) {
+    if (pool.reserved_size != 0) fatal_error(messages::allocation_mismatch);
+    if (size > pool_largest_reservation(pool)) fatal_error(messages::allocation_mismatch);
+    if (pool.blocks.empty()) {
+        obtain_block(pool);
+        pool.current_block = nullptr;
     }
-    if (pool->current_block == nullptr) {
-        pool->current_block = pool->blocks.front().get();
-        pool->next_free = nullptr;
+    if (pool.current_block == nullptr) {
+        pool.current_block = pool.blocks.front().get();
+        pool.next_free = nullptr;
     }
-    if (pool->next_free == nullptr) pool->next_free = pool->current_block + StringPool::link_size;
-    const std::byte* block_end = pool->current_block + pool->block_size;
-    if (size > block_end - pool->next_free) {
+    if (pool.next_free == nullptr) pool.next_free = pool.current_block + block_head;
+    const std::byte* block_end = pool.current_block + pool.block_size;
+    if (size > block_end - pool.next_free) {
         // The old block's tail is abandoned; a later, smaller request does not go back to it.
-        pool->current_block = obtain_block(*pool);
-        pool->next_free = pool->current_block + StringPool::link_size;
+        pool.current_block = obtain_block(pool);
+        pool.next_free = pool.current_block + block_head;
     }
-    pool->reserved_size = size;
-    return pool->next_free;
+    pool.reserved_size = size;
+    return pool.next_free;
 }
 
-void pool_commit(StringPool* pool, std::uint16_t used) {
-    if (pool == nullptr || pool->reserved_size == 0 || pool->reserved_size < used)
-        fatal_error(messages::allocation_mismatch);
-    pool->next_free += used;
-    pool->reserved_size = 0;
+void pool_commit(StringPool& pool, std::uint16_t used) {
+    if (pool.reserved_size == 0 || pool.reserved_size < used) fatal_error(messages::allocation_mismatch);
+    pool.next_free += used;
+    pool.reserved_size = 0;
 }
 
-void pool_release(StringPool* pool) {
-    if (pool == nullptr || pool->reserved_size != 0) fatal_error(messages::allocation_mismatch);
-    pool->blocks.clear();
-    pool->current_block = nullptr;
-    pool->next_free = nullptr;
-    pool->reserved_size = 0;
+void pool_release(StringPool& pool) {
+    if (pool.reserved_size != 0) fatal_error(messages::allocation_mismatch);
+    pool.blocks.clear();
+    pool.current_block = nullptr;
+    pool.next_free = nullptr;
+    pool.reserved_size = 0;
+}
+
+std::uint16_t pool_largest_reservation(const StringPool& pool) {
+    return static_cast<std::uint16_t>(pool.block_size - block_head);
 }
 
 const char* pool_copy_string(StringPool& pool, std::uint16_t reserve, std::string_view text) {
-    auto* room = reinterpret_cast<char*>(pool_reserve(&pool, reserve));
+    auto* room = reinterpret_cast<char*>(pool_reserve(pool, reserve));
     const std::size_t length = text.size() < reserve ? text.size() : reserve - 1u;
     std::memcpy(room, text.data(), length);
     room[length] = '\0';
-    pool_commit(&pool, static_cast<std::uint16_t>(length + 1));
+    pool_commit(pool, static_cast<std::uint16_t>(length + 1));
     return room;
 }
 

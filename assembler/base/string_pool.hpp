@@ -13,7 +13,6 @@ namespace tarnel {
 
 struct StringPool {
     static constexpr std::uint16_t default_block_size = 32768;
-    static constexpr std::uint16_t link_size = 4;  // the head of every block that is not handed out
 
     std::uint16_t block_size = default_block_size;
     std::vector<std::unique_ptr<std::byte[]>> blocks;  // the chain; first_block is blocks.front()
@@ -24,9 +23,12 @@ struct StringPool {
 
 // Fatal "Internal memory allocation mismatch" on a protocol fault,
 // "Unable to allocate more memory" when no block can be had.
-std::byte* pool_reserve(StringPool* pool, std::uint16_t size);
-void pool_commit(StringPool* pool, std::uint16_t used);
-void pool_release(StringPool* pool);
+std::byte* pool_reserve(StringPool& pool, std::uint16_t size);
+void pool_commit(StringPool& pool, std::uint16_t used);
+void pool_release(StringPool& pool);
+
+// The most one reservation can ask for.
+std::uint16_t pool_largest_reservation(const StringPool& pool);
 
 // A pooled copy of text (at most reserve - 1 characters) with its terminator.
 const char* pool_copy_string(StringPool& pool, std::uint16_t reserve, std::string_view text);
@@ -35,11 +37,11 @@ const char* pool_copy_string(StringPool& pool, std::uint16_t reserve, std::strin
 template <typename T>
 T* pool_new(StringPool& pool, const T& value) {
     constexpr auto room = static_cast<std::uint16_t>(sizeof(T) + alignof(T) - 1);
-    std::byte* start = pool_reserve(&pool, room);
+    std::byte* start = pool_reserve(pool, room);
     const auto address = reinterpret_cast<std::uintptr_t>(start);
     const auto padding = static_cast<std::uint16_t>((alignof(T) - address % alignof(T)) % alignof(T));
     T* record = new (start + padding) T(value);
-    pool_commit(&pool, static_cast<std::uint16_t>(padding + sizeof(T)));
+    pool_commit(pool, static_cast<std::uint16_t>(padding + sizeof(T)));
     return record;
 }
 

@@ -108,7 +108,7 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
                       pass_one.end_address);
 
     finish_outputs(run);
-    pool_release(&run.pool);
+    pool_release(run.pool);
     return 0;
 }
 

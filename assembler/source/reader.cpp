@@ -25,9 +25,9 @@ void keep_current_line(PassOne& pass) {
     const char* line = pass.current_position.line_text;
     const std::size_t size = std::strlen(line) + 1;
     char* text = nullptr;
-    if (size + StringPool::link_size <= pass.pool.block_size) {
-        text = reinterpret_cast<char*>(pool_reserve(&pass.pool, static_cast<std::uint16_t>(size)));
-        pool_commit(&pass.pool, static_cast<std::uint16_t>(size));
+    if (size <= pool_largest_reservation(pass.pool)) {
+        text = reinterpret_cast<char*>(pool_reserve(pass.pool, static_cast<std::uint16_t>(size)));
+        pool_commit(pass.pool, static_cast<std::uint16_t>(size));
     } else {
         pass.long_lines.push_back(std::make_unique<char[]>(size));
         text = pass.long_lines.back().get();

@@ -21,62 +21,60 @@ constexpr const char* mismatch = "Internal memory allocation mismatch";
 
 TEST(StringPool, LargestReservationFitsABlockAndOneMoreByteDoesNot) {
     StringPool pool;
-    std::byte* room = pool_reserve(&pool, 32764);
+    EXPECT_EQ(pool_largest_reservation(pool), 32764);
+    std::byte* room = pool_reserve(pool, 32764);
     EXPECT_EQ(room, pool.blocks.front().get() + 4);
-    pool_commit(&pool, 32764);
-    expect_fatal(mismatch, [&] { pool_reserve(&pool, 32765); });
+    pool_commit(pool, 32764);
+    expect_fatal(mismatch, [&] { pool_reserve(pool, 32765); });
 }
 
 TEST(StringPool, ReservationThatDoesNotFitStartsANewBlockAndAbandonsTheTail) {
     StringPool pool;
-    pool_reserve(&pool, 32000);
-    pool_commit(&pool, 32000);  // 764 bytes left in the first block
-    std::byte* big = pool_reserve(&pool, 1000);
+    pool_reserve(pool, 32000);
+    pool_commit(pool, 32000);  // 764 bytes left in the first block
+    std::byte* big = pool_reserve(pool, 1000);
     ASSERT_EQ(pool.blocks.size(), 2u);
     EXPECT_EQ(big, pool.blocks[1].get() + 4);
-    pool_commit(&pool, 1000);
+    pool_commit(pool, 1000);
     // A small request that would have fitted the old tail still goes on in the new block.
-    std::byte* small = pool_reserve(&pool, 10);
+    std::byte* small = pool_reserve(pool, 10);
     EXPECT_EQ(small, pool.blocks[1].get() + 4 + 1000);
-    pool_commit(&pool, 10);
+    pool_commit(pool, 10);
 }
 
 TEST(StringPool, CommitHandsBackTheUnusedRoom) {
     StringPool pool;
-    std::byte* first = pool_reserve(&pool, 256);
-    pool_commit(&pool, 0);
-    EXPECT_EQ(pool_reserve(&pool, 256), first);
-    pool_commit(&pool, 21);
-    EXPECT_EQ(pool_reserve(&pool, 256), first + 21);
-    pool_commit(&pool, 256);
+    std::byte* first = pool_reserve(pool, 256);
+    pool_commit(pool, 0);
+    EXPECT_EQ(pool_reserve(pool, 256), first);
+    pool_commit(pool, 21);
+    EXPECT_EQ(pool_reserve(pool, 256), first + 21);
+    pool_commit(pool, 256);
 }
 
 TEST(StringPool, ProtocolFaultsAreFatal) {
     StringPool pool;
-    expect_fatal(mismatch, [&] { pool_commit(&pool, 1); });  // nothing open
-    pool_reserve(&pool, 10);
-    expect_fatal(mismatch, [&] { pool_reserve(&pool, 10); });  // two reservations in a row
-    expect_fatal(mismatch, [&] { pool_commit(&pool, 11); });   // more than reserved
-    expect_fatal(mismatch, [&] { pool_release(&pool); });      // release while one is open
-    expect_fatal(mismatch, [] { pool_reserve(nullptr, 1); });
-    expect_fatal(mismatch, [] { pool_commit(nullptr, 1); });
-    expect_fatal(mismatch, [] { pool_release(nullptr); });
+    expect_fatal(mismatch, [&] { pool_commit(pool, 1); });  // nothing open
+    pool_reserve(pool, 10);
+    expect_fatal(mismatch, [&] { pool_reserve(pool, 10); });  // two reservations in a row
+    expect_fatal(mismatch, [&] { pool_commit(pool, 11); });   // more than reserved
+    expect_fatal(mismatch, [&] { pool_release(pool); });      // release while one is open
 }
 
 TEST(StringPool, ReleaseFreesTheChainAndANewReservationStartsAFreshOne) {
     StringPool pool;
     for (int i = 0; i < 3; ++i) {
-        pool_reserve(&pool, 30000);
-        pool_commit(&pool, 30000);
+        pool_reserve(pool, 30000);
+        pool_commit(pool, 30000);
     }
     EXPECT_EQ(pool.blocks.size(), 3u);
-    pool_release(&pool);
+    pool_release(pool);
     EXPECT_TRUE(pool.blocks.empty());
     EXPECT_EQ(pool.block_size, 32768);
-    std::byte* room = pool_reserve(&pool, 8);
+    std::byte* room = pool_reserve(pool, 8);
     ASSERT_EQ(pool.blocks.size(), 1u);
     EXPECT_EQ(room, pool.blocks.front().get() + 4);
-    pool_commit(&pool, 8);
+    pool_commit(pool, 8);
 }
 
 TEST(StringPool, CopiesAndRecordsStayValidAcrossBlocks) {
