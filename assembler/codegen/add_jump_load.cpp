@@ -83,12 +83,12 @@ bool encode_jump(PassTwo& pass, const Statement& statement, const KeywordRow& ro
         else
             nnn = evaluate_operand(pass, *operand_at(statement, 2), statement);
         put_word(bytes, compose_word(find_form(row, Shape::V0, Shape::address)->machine->word, 0, 0,
-                                     fit_field(pass, nnn, 0xFFF)));
+                                     fit_field(pass, nnn, chip8::field::address)));
         return true;
     }
     const std::int32_t nnn = evaluate_operand(pass, first, statement);
     if (statement.operand_count == 2) report_warning(pass.diagnostics, messages::parameter_count);
-    put_word(bytes, compose_word(row.forms.front().machine->word, 0, 0, fit_field(pass, nnn, 0xFFF)));
+    put_word(bytes, compose_word(row.forms.front().machine->word, 0, 0, fit_field(pass, nnn, chip8::field::address)));
     return true;
 }
 
@@ -102,7 +102,8 @@ bool encode_load(PassTwo& pass, const Statement& statement, const KeywordRow& ro
     }
     if (first == Register::I) {
         const bool decoded = has_operands(pass.diagnostics, statement.operand_count, 2, 2);
-        const std::int32_t nnn = decode_value_operand(pass, operand_if(decoded, statement, 2), statement, 0xFFF);
+        const std::int32_t nnn =
+            decode_value_operand(pass, operand_if(decoded, statement, 2), statement, chip8::field::address);
         put_word(bytes, compose_word(find_form(row, Shape::I, Shape::address)->machine->word, 0, 0, nnn));
         return true;
     }
