@@ -72,14 +72,14 @@ void open_listing(Run& run) {
     if (outputs.listing && (outputs.listing == source_identity || outputs.listing == outputs.target))
         fatal_file_error(messages::output_is_input, files.list_name);
     if (standard_output) {
-        attach_listing(run, run.streams.output);
+        run.diagnostics.listing = run.streams.output;
         return;
     }
     if (same_destination(files.list_name, files.target_name))
         fatal_file_error(messages::output_is_input, files.list_name);
     files.list_output = toolchain::ReplacingOutput(files.list_name, "w");
     if (!files.list_output) fatal_file_error(messages::unable_to_open, files.list_name, files.list_output.error());
-    attach_listing(run, files.list_output.stream());
+    run.diagnostics.listing = files.list_output.stream();
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ void parse_command_line(Run& run, std::span<const std::string_view> arguments) {
     open_listing(run);
     std::fputc('\n', run.streams.console);
 
-    checked_print(files.listing, "%s\n\nTargetFile: %s\nSourceFile: %s\nListFile: %s\n\n", banner,
+    checked_print(run.diagnostics.listing, "%s\n\nTargetFile: %s\nSourceFile: %s\nListFile: %s\n\n", banner,
                   files.target_name.c_str(), files.source_name.c_str(), files.list_name.c_str());
 }
 

@@ -29,7 +29,7 @@ constexpr const char* usage_with_options =
 
 void write_to_console_and_listing(Run& run, const char* text) {
     checked_print(run.streams.console, "%s", text);
-    checked_print(run.files.listing, "%s", text);
+    checked_print(run.diagnostics.listing, "%s", text);
 }
 
 // -D and -U act as DEFINE and UNDEF lines before the first line of the source.
@@ -45,8 +45,7 @@ void apply_definitions(PassOne& pass, const std::vector<ConditionDefinition>& de
 
 // Moves the listing into place, or writes out a streamed one; false when any of it failed.
 bool finish_listing(Run& run) {
-    std::FILE* stream = run.files.listing;
-    attach_listing(run, nullptr);
+    std::FILE* stream = std::exchange(run.diagnostics.listing, nullptr);
     if (stream == nullptr) return true;
     if (stream == run.streams.output) return std::fflush(stream) == 0 && std::ferror(stream) == 0;
     return run.files.list_output.commit();
@@ -71,7 +70,7 @@ void report_fatal(Run& run, std::string_view message, const FatalError* error = 
     // The old target stays as it was; the listing shows how far the run came, unless it is an input.
     run.files.target.discard();
     if (error != nullptr && error->drops_listing) {
-        attach_listing(run, run.files.listing == run.streams.output ? run.streams.output : nullptr);
+        if (run.diagnostics.listing != run.streams.output) run.diagnostics.listing = nullptr;
         run.files.list_output.discard();
     }
     finish_listing(run);
@@ -94,9 +93,9 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
     write_to_console_and_listing(run, "Done reading\n\n");
     resolve_symbols(run.pool, run.diagnostics, run.symbols.symbols);
     PassTwo pass_two{run.pool, run.diagnostics, run.symbols};
-    run_pass_two(pass_two, pass_one.statement_queue, run.image, run.files.listing);
-    list_symbols(run.files.listing, run.diagnostics, run.symbols.options, run.symbols.symbols);
-    list_conditions(run.files.listing, run.symbols.conditions);
+    run_pass_two(pass_two, pass_one.statement_queue, run.image, run.diagnostics.listing);
+    list_symbols(run.diagnostics.listing, run.diagnostics, run.symbols.options, run.symbols.symbols);
+    list_conditions(run.diagnostics.listing, run.symbols.conditions);
     report_warning_total(run.diagnostics);
     if (options.fatal_warnings && run.diagnostics.warning_count > 0) {
         // As after a fatal error, but the listing, complete, says all there is to say.
@@ -113,12 +112,6 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
 }
 
 }  // namespace
-
-void attach_listing(Run& run, std::FILE* stream) {
-    run.files.listing = stream;
-    run.diagnostics.listing = stream;
-    run.pass_one.listing = stream;
-}
 
 int run_assembler(std::span<const std::string_view> arguments, Streams streams) {
     Run run(streams);

@@ -26,8 +26,7 @@ struct OutputFiles {
     std::string source_name;
     std::string list_name;
     toolchain::ReplacingOutput target;
-    toolchain::ReplacingOutput list_output;
-    std::FILE* listing = nullptr;  // the standard output or list_output's stream, once open
+    toolchain::ReplacingOutput list_output;  // the listing's stream, once open, is Diagnostics::listing
 };
 
 struct Run {
@@ -47,9 +46,6 @@ struct Run {
     PassOne pass_one;
     MemoryImage image;
 };
-
-// Makes stream the listing of every part that writes to it; none closes it for them all.
-void attach_listing(Run& run, std::FILE* stream);
 
 // A whole assembler run on the arguments after the program name; returns the exit status.
 int run_assembler(std::span<const std::string_view> arguments, Streams streams = {});

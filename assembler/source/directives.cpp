@@ -113,7 +113,7 @@ void include(PassOne& pass, const DirectiveLine& line) {
     location_counter(pass) = included_end;
 
     checked_print(pass.console, "Reading: %s\n\n", pass.current_position.file_name);
-    checked_print(pass.listing, "Reading: %s\n\n", pass.current_position.file_name);
+    checked_print(pass.diagnostics.listing, "Reading: %s\n\n", pass.current_position.file_name);
 }
 
 void option(PassOne& pass, const DirectiveLine& line) {

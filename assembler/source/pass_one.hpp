@@ -43,7 +43,6 @@ struct PassOne {
     Diagnostics& diagnostics;
     SymbolTables& symbols;
     std::FILE* console = stderr;
-    std::FILE* listing = nullptr;
     ProtectedOutputs outputs;
 
     SourcePosition current_position{0, "", "", 0, chip8::program_start};  // its location is the location counter
