@@ -195,16 +195,16 @@ export async function startPage(modules) {
         make("td", { textContent: symbol.value }),
         make("td", { textContent: symbol.name }),
         make("td", {}, symbol.definition ? [link(symbol.definition)] : []),
-        make("td", {}, symbol.references.map(link)),
+        make("td", {}, symbol.references.flatMap((position) => [link(position), " "])),
       ]),
     );
     const header = make("tr", {}, ["Value", "Name", "Defined", "Referenced"].map((t) => make("th", { textContent: t })));
-    const conditions = listingConditions(lines).map((c) => `${c.defined ? "DEF" : "UND"} ${c.name}`).join("   ");
+    const conditions = listingConditions(lines).map((c) => `${c.defined ? "DEF" : "UND"}\u00a0${c.name}`).join("   ");
     element("symbols").replaceChildren(
       make("h2", { textContent: "Symbols" }),
       make("table", {}, [header, ...rows]),
       make("h2", { textContent: "Conditions" }),
-      make("div", { textContent: conditions }),
+      make("p", { textContent: conditions }),
     );
   }
 
@@ -268,6 +268,7 @@ export async function startPage(modules) {
     files.current = main ?? entries[entries.length - 1][0];
     files.saveState();
     view.setState(stateOf(files.current));
+    view.dispatch({ effects: EditorView.scrollIntoView(0) });
     renderTabs();
     assemble();
   }
