@@ -155,8 +155,10 @@ describe("the page", () => {
 
   test("a diagnostic shows on its line and goes when the line is fixed", async () => {
     const cases = [
-      // line, column, text, typo: a warning, then a fatal error in an include file's name
+      // a warning while reading, one while assembling (its report inside the listing's
+      // instructions), and a fatal error in an include file's name
       { line: 36, column: 8, text: "CLS", typo: "CLX", severity: "warning" },
+      { line: 37, column: 20, text: "WIDTH/2", typo: "WIDTH/2 WIDTH/4", severity: "warning" },
       { line: 21, column: 16, text: "EQU", typo: "INCLUDE", severity: "error" },
     ];
     for (const { line, column, text, typo, severity } of cases) {
@@ -178,6 +180,11 @@ describe("the page", () => {
       // The diagnostic leads to its line.
       await page.locator("#diagnostics li").first().click();
       await cursorOn(lines[line - 1]);
+      if (severity === "warning") {
+        // The listing's statements still lead to their lines past the report.
+        await page.locator("#listing div", { hasText: "wormy.trn(42).." }).click();
+        await cursorOn(lines[41]);
+      }
 
       await replaceInLine(line, column, typo, text);
       assert.equal(await page.locator("#diagnostics li").count(), 0);
