@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The web page and its browser tests: Debian's Emscripten (which compiles tarnel and tarnel-dis
-# to WebAssembly), Node.js and npm, and Chromium (which the tests drive headless); then the
-# page's npm packages (CodeMirror, esbuild, playwright-core) as web/package-lock.json pins them.
+# to WebAssembly), Node.js and npm, and Chromium (which the tests drive headless). The web build
+# installs the page's npm packages itself (npm ci, as web/package-lock.json pins them).
 set -euo pipefail
-cd "$(dirname "$0")/../.."
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
@@ -28,6 +27,3 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
   fi
 fi
-
-# npm ci is quick when web/node_modules already matches the lock file, so it runs every time.
-(cd web && npm ci --no-audit --no-fund --loglevel=error)
