@@ -110,7 +110,10 @@ export async function startPage(modules) {
     showFile(name);
     const doc = view.state.doc;
     const line = doc.line(Math.min(Math.max(position.line, 1), doc.lines));
-    view.dispatch({ selection: { anchor: line.from, head: line.to }, scrollIntoView: true });
+    view.dispatch({
+      selection: { anchor: line.from, head: line.to },
+      effects: EditorView.scrollIntoView(line.from, { y: "center" }),
+    });
     view.focus();
   }
 
