@@ -210,6 +210,34 @@ describe("the page", () => {
     await cursorOn(wormySource.split("\n")[88]);
   });
 
+  test("a text the browser's storage refuses stays in the page, with a warning, until it is stored", async () => {
+    const ordinaryPage = page;
+    page = await context.newPage();
+    try {
+      // A storage that holds no text longer than wormy's, as a full one would refuse it.
+      await page.addInitScript((limit) => {
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function (key, value) {
+          if (String(value).length > limit) throw new DOMException("full", "QuotaExceededError");
+          return setItem.call(this, key, value);
+        };
+      }, wormySource.length);
+      await openPage();
+      await replaceInLine(36, 0, "START", "START       ");
+      assert.match(await statusOf().textContent(), /wormy\.trn: \d+ bytes, 0 warnings .*; the browser's storage refused the text \(QuotaExceededError\)/);
+      const kept = await editorText();
+      assert.equal(kept, wormySource.replace("START   CLS", "START          CLS"));
+      // Once the text fits again it is stored, and the warning goes.
+      await replaceInLine(36, 0, "START       ", "START");
+      assert.doesNotMatch(await statusOf().textContent(), /refused/);
+      await openPage({ fresh: false });
+      assert.equal(await editorText(), wormySource);
+    } finally {
+      await page.close();
+      page = ordinaryPage;
+    }
+  });
+
   test("a program opened from disk comes into the editor as tarnel-dis writes it", async () => {
     const target = commandLine(tarnel, { "wormy.trn": wormySource }, ["wormy"]);
     const raw = commandLine(tarnel, { "wormy.trn": wormySource }, ["-U", "HPHEAD", "wormy.ch8", "wormy.trn"]);

@@ -224,7 +224,7 @@ export async function startPage(modules) {
     if (run.status === 0)
       setStatus(`${files.main}: ${run.target.length} bytes, ${warnings} warning${warnings === 1 ? "" : "s"} (tarnel ran ${run.milliseconds.toFixed(1)} ms)`);
     else setStatus(`${files.main}: tarnel stopped with an error; the target is not written`, true);
-    if (files.storageError) setStatus(files.storageError, true);
+    if (files.storageError) setStatus(`${element("status").textContent}; ${files.storageError}`, true);
     renderDiagnostics();
     markDiagnostics();
     renderListing(lines);

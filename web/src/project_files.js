@@ -14,7 +14,8 @@ export class ProjectFiles {
   constructor(storage, initial) {
     this.storage = storage;
     this.texts = new Map();
-    this.storageError = null;
+    this.unsaved = new Set(); // the keys whose last write the storage refused
+    this.refusal = "";
     const state = this.readState();
     if (state) {
       for (const name of state.names) this.texts.set(name, storage.getItem(fileKey(name)) ?? "");
@@ -67,6 +68,7 @@ export class ProjectFiles {
     if (this.texts.size <= 1) return;
     this.texts.delete(name);
     this.storage.removeItem(fileKey(name));
+    this.unsaved.delete(fileKey(name));
     if (this.main === name) this.main = this.names()[0];
     if (this.current === name) this.current = this.main;
     this.saveState();
@@ -85,13 +87,19 @@ export class ProjectFiles {
     this.write(stateKey, JSON.stringify({ names: this.names(), main: this.main, current: this.current }));
   }
 
-  // A full storage keeps the text in the page and says so; it is never dropped.
+  // A full storage keeps the text in the page and says so until the text is stored.
   write(key, value) {
     try {
       this.storage.setItem(key, value);
-      this.storageError = null;
+      this.unsaved.delete(key);
     } catch (error) {
-      this.storageError = `The browser's storage refused the text (${error.name}): save it with Save`;
+      this.unsaved.add(key);
+      this.refusal = error.name;
     }
+  }
+
+  get storageError() {
+    if (this.unsaved.size === 0) return null;
+    return `the browser's storage refused the text (${this.refusal}): a reload would lose it, so save it with Save`;
   }
 }
