@@ -200,6 +200,10 @@ describe("the page", () => {
     const edited = await editorText();
     await openPage({ fresh: false });
     assert.equal(await editorText(), edited);
+    await page.locator(".cm-content").click();
+    const [saved] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Control+s")]);
+    assert.equal(saved.suggestedFilename(), "wormy.trn");
+    assert.equal(fs.readFileSync(await saved.path(), "utf8"), edited);
 
     await page.locator("#listing div", { hasText: "wormy.trn(42).. 20C: A2B8" }).click();
     await cursorOn(wormySource.split("\n")[41]);

@@ -71,7 +71,13 @@ export async function startPage(modules) {
     tarnelLanguage,
     syntaxHighlighting(colours),
     lintGutter(),
-    keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, indentWithTab]),
+    keymap.of([
+      { key: "Mod-s", preventDefault: true, run: () => (saveCurrentFile(), true) },
+      ...defaultKeymap,
+      ...historyKeymap,
+      ...searchKeymap,
+      indentWithTab,
+    ]),
     EditorView.updateListener.of((update) => {
       if (!update.docChanged) return;
       files.set(files.current, update.state.doc.toString());
@@ -83,6 +89,10 @@ export async function startPage(modules) {
     return states.get(name);
   };
   const view = new EditorView({ state: stateOf(files.current), parent: element("editor") });
+
+  function saveCurrentFile() {
+    download(files.current, new TextEncoder().encode(view.state.doc.toString()));
+  }
 
   const setStatus = (text, failed = false) => {
     element("status").textContent = text;
@@ -277,9 +287,7 @@ export async function startPage(modules) {
   }
 
   element("new-file").addEventListener("click", () => addFiles([[files.freeName("new.trn"), ""]]));
-  element("save-file").addEventListener("click", () =>
-    download(files.current, new TextEncoder().encode(view.state.doc.toString())),
-  );
+  element("save-file").addEventListener("click", saveCurrentFile);
   element("open-sources").addEventListener("change", async (event) => {
     const chosen = [...event.target.files];
     event.target.value = "";
