@@ -59,13 +59,17 @@ async function downloadBytes(label) {
 // Waits until the editor's cursor is on the line with this text (the editor draws it in a frame).
 async function cursorOn(text) {
   const line = () => document.querySelector(".cm-activeLine")?.textContent;
-  await page.waitForFunction((expected) => document.querySelector(".cm-activeLine")?.textContent === expected, text, { timeout: 5000 })
+  await page
+    .waitForFunction((expected) => document.querySelector(".cm-activeLine")?.textContent === expected, text, {
+      timeout: 5000,
+    })
     .catch(async () => assert.equal(await page.evaluate(line), text));
 }
 
 // Waits for the assembly that follows an edit: the debounce, then a new status.
 async function waitForAssembly(previous) {
-  await page.waitForFunction((old) => document.querySelector("#status").textContent !== old, previous, { timeout: 10000 });
+  const changed = (old) => document.querySelector("#status").textContent !== old;
+  await page.waitForFunction(changed, previous, { timeout: 10000 });
 }
 
 async function replaceInLine(lineNumber, column, oldText, newText) {
@@ -119,8 +123,9 @@ describe("the page", () => {
   test("offers each target form, the .ch8 and the listing as tarnel writes them", async () => {
     await openPage();
     // The console of the assembly the page made, with its command line.
-    const shown = commandLine(tarnel, { "wormy.trn": wormySource }, ["--gnu-diagnostics", "wormy", "wormy.trn", "wormy.lst"]);
-    assert.equal(await page.locator("#console").textContent(), `$ tarnel --gnu-diagnostics wormy wormy.trn wormy.lst\n${shown.console}`);
+    const args = ["--gnu-diagnostics", "wormy", "wormy.trn", "wormy.lst"];
+    const shown = commandLine(tarnel, { "wormy.trn": wormySource }, args);
+    assert.equal(await page.locator("#console").textContent(), `$ tarnel ${args.join(" ")}\n${shown.console}`);
     const cases = [
       { label: "HP48 object", name: "wormy", options: ["-D", "HPHEAD", "-U", "HPASC"] },
       { label: "ASCII transfer", name: "wormy.asc", options: ["-D", "HPHEAD", "-D", "HPASC"] },
@@ -228,7 +233,10 @@ describe("the page", () => {
       }, wormySource.length);
       await openPage();
       await replaceInLine(36, 0, "START", "START       ");
-      assert.match(await statusOf().textContent(), /wormy\.trn: \d+ bytes, 0 warnings .*; the browser's storage refused the text \(QuotaExceededError\)/);
+      assert.match(
+        await statusOf().textContent(),
+        /wormy\.trn: \d+ bytes, 0 warnings .*; the browser's storage refused the text \(QuotaExceededError\)/,
+      );
       const kept = await editorText();
       assert.equal(kept, wormySource.replace("START   CLS", "START          CLS"));
       // Once the text fits again it is stored, and the warning goes.
@@ -257,7 +265,8 @@ describe("the page", () => {
       await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("wormy-2.trn"));
       assert.equal(await editorText(), expected.read("wormy-2.trn").toString());
       // The user's own wormy.trn is still there beside it.
-      assert.deepEqual(await page.locator("#file-tabs button").evaluateAll((tabs) => tabs.map((t) => t.dataset.file)), ["wormy.trn", "wormy-2.trn"]);
+      const tabs = await page.locator("#file-tabs button").evaluateAll((all) => all.map((tab) => tab.dataset.file));
+      assert.deepEqual(tabs, ["wormy.trn", "wormy-2.trn"]);
       assert.match(await statusOf().textContent(), /0 warnings/);
     }
 
@@ -265,7 +274,11 @@ describe("the page", () => {
     const damaged = Buffer.from("HPHP48-C\x01");
     const expected = commandLine(tarnelDis, { "bad.ch8": damaged }, ["bad.ch8", "bad.trn"]);
     assert.equal(expected.status, 1);
-    await page.setInputFiles("#open-program", { name: "bad.ch8", mimeType: "application/octet-stream", buffer: damaged });
+    await page.setInputFiles("#open-program", {
+      name: "bad.ch8",
+      mimeType: "application/octet-stream",
+      buffer: damaged,
+    });
     await page.waitForFunction(() => document.querySelector("#status").classList.contains("failed"));
     assert.equal(await statusOf().textContent(), `tarnel-dis could not read bad.ch8: ${expected.console.trim()}`);
     assert.equal(await page.locator("#file-tabs button").count(), 1);
@@ -275,12 +288,14 @@ describe("the page", () => {
 describe("performance", () => {
   test("the 20,000-line benchmark source assembles within 100 ms", async () => {
     const folder = fs.mkdtempSync(path.join(scratch, "bench-"));
-    execFileSync("python3", ["-c", "import sys, pathlib; sys.path.insert(0, sys.argv[1]); import bench; bench.make_program(pathlib.Path(sys.argv[2]))",
-      path.join(repository, "bench"), folder]);
+    const generate = "import sys, pathlib; sys.path.insert(0, sys.argv[1]); import bench; " +
+      "bench.make_program(pathlib.Path(sys.argv[2]))";
+    execFileSync("python3", ["-c", generate, path.join(repository, "bench"), folder]);
     const source = fs.readFileSync(path.join(folder, "program.trn"), "utf8");
     assert.ok(source.split("\n").length > 19000);
     await openPage();
-    await page.setInputFiles("#open-sources", { name: "program.trn", mimeType: "text/plain", buffer: Buffer.from(source) });
+    const file = { name: "program.trn", mimeType: "text/plain", buffer: Buffer.from(source) };
+    await page.setInputFiles("#open-sources", file);
     await page.locator("#file-tabs button", { hasText: "program.trn" }).locator(".main-mark").click();
     await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("program.trn"));
     const times = [];
@@ -300,7 +315,8 @@ describe("performance", () => {
 
   test("the WebAssembly files come to under 1 MB compressed", () => {
     const files = ["assembler/tarnel.wasm", "disassembler/tarnel-dis.wasm"].map((name) => path.join(webBuild, name));
-    const compressed = files.reduce((total, file) => total + zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length, 0);
+    const gzipped = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+    const compressed = files.reduce((total, file) => total + gzipped(file), 0);
     console.log(`WebAssembly: ${compressed} bytes compressed`);
     assert.ok(compressed < 1024 * 1024);
   });

@@ -43,7 +43,12 @@ export function listingSymbols(lines) {
     }
     const fields = /^([0-9A-F]+) (\S+)(?: (.+))?$/.exec(line);
     if (fields)
-      symbols.push({ value: fields[1], name: fields[2], definition: fields[3] ? toPosition(fields[3]) : null, references: [] });
+      symbols.push({
+        value: fields[1],
+        name: fields[2],
+        definition: fields[3] ? toPosition(fields[3]) : null,
+        references: [],
+      });
   }
   return symbols;
 }
@@ -65,7 +70,8 @@ export function consoleDiagnostics(text) {
   for (const line of text.split("\n")) {
     const positioned = /^(.+):(\d+): (warning|error): (.*)$/.exec(line);
     if (positioned && positioned[1] !== "tarnel") {
-      diagnostics.push({ file: positioned[1], line: Number(positioned[2]), severity: positioned[3], message: positioned[4] });
+      const [, file, line, severity, message] = positioned;
+      diagnostics.push({ file, line: Number(line), severity, message });
       continue;
     }
     const general = /^tarnel: (warning|error): (.*)$/.exec(line);

@@ -2,7 +2,14 @@
 // console and diagnostics beside the source, downloads of the target forms, and tarnel-dis for a
 // program opened from disk. A Run pane for the interpreter joins the result tabs.
 import { EditorState } from "@codemirror/state";
-import { EditorView, drawSelection, highlightActiveLine, highlightActiveLineGutter, keymap, lineNumbers } from "@codemirror/view";
+import {
+  EditorView,
+  drawSelection,
+  highlightActiveLine,
+  highlightActiveLineGutter,
+  keymap,
+  lineNumbers,
+} from "@codemirror/view";
 import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
 import { HighlightStyle, syntaxHighlighting } from "@codemirror/language";
 import { highlightSelectionMatches, searchKeymap } from "@codemirror/search";
@@ -190,7 +197,8 @@ export async function startPage(modules) {
     const rows = lines.map((text, i) => {
       const row = make("div", { textContent: text === "" ? " " : text });
       if (sectionHeading.test(text)) row.className = "heading";
-      else if (positions[i]) row.className = i + 1 < lines.length && positions[i + 1] === positions[i] ? "source" : "source code";
+      // A statement and its position line share one position; the second is the code.
+      else if (positions[i]) row.className = positions[i + 1] === positions[i] ? "source" : "source code";
       if (positions[i]) row.addEventListener("click", () => goTo(positions[i]));
       return row;
     });
@@ -211,7 +219,8 @@ export async function startPage(modules) {
         make("td", {}, symbol.references.flatMap((position) => [link(position), " "])),
       ]),
     );
-    const header = make("tr", {}, ["Value", "Name", "Defined", "Referenced"].map((t) => make("th", { textContent: t })));
+    const headings = ["Value", "Name", "Defined", "Referenced"];
+    const header = make("tr", {}, headings.map((text) => make("th", { textContent: text })));
     const conditions = listingConditions(lines).map((c) => `${c.defined ? "DEF" : "UND"}\u00a0${c.name}`).join("   ");
     element("symbols").replaceChildren(
       make("h2", { textContent: "Symbols" }),
@@ -232,7 +241,10 @@ export async function startPage(modules) {
     status.dataset.milliseconds = run.milliseconds.toFixed(1);
     status.dataset.exitStatus = String(run.status);
     if (run.status === 0)
-      setStatus(`${files.main}: ${run.target.length} bytes, ${warnings} warning${warnings === 1 ? "" : "s"} (tarnel ran ${run.milliseconds.toFixed(1)} ms)`);
+      setStatus(
+        `${files.main}: ${run.target.length} bytes, ${warnings} warning${warnings === 1 ? "" : "s"} ` +
+          `(tarnel ran ${run.milliseconds.toFixed(1)} ms)`,
+      );
     else setStatus(`${files.main}: tarnel stopped with an error; the target is not written`, true);
     if (files.storageError) setStatus(`${element("status").textContent}; ${files.storageError}`, true);
     renderDiagnostics();
@@ -264,7 +276,9 @@ export async function startPage(modules) {
     return button;
   };
   element("downloads").replaceChildren(
-    ...targetForms.map((form) => downloadButton(form.label, `The target as an ${form.label}`, () => offerForm(form, form.suffix))),
+    ...targetForms.map((form) =>
+      downloadButton(form.label, `The target as an ${form.label}`, () => offerForm(form, form.suffix)),
+    ),
     downloadButton(".ch8", "The program as a raw binary for CHIP-8 interpreters", () =>
       offerForm(targetForms.find((form) => form.key === "binary"), ".ch8"),
     ),
