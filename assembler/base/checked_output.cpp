@@ -7,6 +7,7 @@
 namespace tarnel {
 
 void checked_print(std::FILE* stream, const char* format, ...) {
+    if (stream == nullptr) return;
     std::va_list arguments;
     va_start(arguments, format);
     const int written = std::vfprintf(stream, format, arguments);

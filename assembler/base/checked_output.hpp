@@ -1,4 +1,5 @@
 // Checked writes to the console, the listing and the target: a result of zero or less is fatal.
+// A stream of none (a listing not open yet, a quiet console) takes nothing.
 #pragma once
 
 #include <cstddef>

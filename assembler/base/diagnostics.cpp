@@ -25,14 +25,15 @@ const SourcePosition* diagnostic_position(const Diagnostics& diagnostics) {
     return nullptr;
 }
 
-// FILE:LINE: warning: MESSAGE, the form editors jump to.
-void write_line(const Diagnostics& diagnostics, std::FILE* stream, bool fatal, std::string_view message,
+// FILE:LINE: warning: MESSAGE, the form editors jump to: FILE is the path the file was opened by.
+void write_line(const Diagnostics& diagnostics, std::FILE* stream, Severity severity, std::string_view message,
                 const FileConcerned* file) {
     if (const SourcePosition* position = diagnostic_position(diagnostics))
-        std::fprintf(stream, "%s:%u: ", position->file_name, unsigned{position->line_number});
+        std::fprintf(stream, "%s:%u: ", position->path, unsigned{position->line_number});
     else
         std::fputs("tarnel: ", stream);
-    std::fprintf(stream, "%s: %.*s", fatal ? "error" : "warning", static_cast<int>(message.size()), message.data());
+    std::fprintf(stream, "%s: %.*s", severity == Severity::warning ? "warning" : "error",
+                 static_cast<int>(message.size()), message.data());
     if (file != nullptr) {
         std::fputs(": ", stream);
         write_file_concerned(stream, *file);
@@ -41,11 +42,12 @@ void write_line(const Diagnostics& diagnostics, std::FILE* stream, bool fatal, s
 }
 
 // The writes of a diagnostic are not checked, so a failing stream cannot loop back here.
-void write_blocks(const Diagnostics& diagnostics, std::FILE* stream, bool fatal, bool bell, std::string_view message,
-                  const FileConcerned* file) {
+void write_blocks(const Diagnostics& diagnostics, std::FILE* stream, Severity severity, bool bell,
+                  std::string_view message, const FileConcerned* file) {
     if (bell) std::fputc('\a', stream);
     std::fprintf(stream, "%s\n%s%.*s\n", separator_line,
-                 fatal ? "Fatal error: " : "Warning: ", static_cast<int>(message.size()), message.data());
+                 severity == Severity::fatal ? "Fatal error: " : "Warning: ", static_cast<int>(message.size()),
+                 message.data());
     if (file != nullptr) {
         std::fputs("File: ", stream);
         write_file_concerned(stream, *file);
@@ -66,19 +68,27 @@ void write_blocks(const Diagnostics& diagnostics, std::FILE* stream, bool fatal,
 
 }  // namespace
 
-void report_diagnostic(Diagnostics& diagnostics, bool fatal, std::string_view message, const FileConcerned* file) {
+void report_diagnostic(Diagnostics& diagnostics, Severity severity, std::string_view message,
+                       const FileConcerned* file) {
+    const bool fatal = severity == Severity::fatal;
     if (diagnostics.one_line)
-        write_line(diagnostics, diagnostics.console, fatal, message, file);
+        write_line(diagnostics, diagnostics.console, severity, message, file);
     else
-        write_blocks(diagnostics, diagnostics.console, fatal, fatal, message, file);
-    if (diagnostics.listing != nullptr) write_blocks(diagnostics, diagnostics.listing, fatal, false, message, file);
-    if (!fatal) ++diagnostics.warning_count;
+        write_blocks(diagnostics, diagnostics.console, severity, fatal, message, file);
+    if (diagnostics.listing != nullptr) write_blocks(diagnostics, diagnostics.listing, severity, false, message, file);
+    if (fatal) return;
+    ++diagnostics.warning_count;
+    if (severity == Severity::error) ++diagnostics.error_count;
 }
 
 void report_warning_total(Diagnostics& diagnostics) {
-    const unsigned count = diagnostics.warning_count;
-    checked_print(diagnostics.console, "%s%u\n", "Total number of warnings: ", count);
-    checked_print(diagnostics.listing, "%s%u\n", "Total number of warnings: ", count);
+    const unsigned warnings = diagnostics.warning_count;
+    const unsigned errors = diagnostics.error_count;
+    for (std::FILE* stream : {diagnostics.console, diagnostics.listing}) {
+        if (stream == nullptr || (stream == diagnostics.console && diagnostics.quiet && warnings == 0)) continue;
+        checked_print(stream, "%s%u\n", "Total number of warnings: ", warnings);
+        if (errors > 0) checked_print(stream, "%s%u\n", "Target not written, errors: ", errors);
+    }
 }
 
 }  // namespace tarnel

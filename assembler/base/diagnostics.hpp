@@ -16,11 +16,17 @@ struct FileConcerned {
     int reason = 0;
 };
 
+// An error is shown and counted as a warning is, but a run that met one writes no target; a
+// fatal error ends the run.
+enum class Severity { warning, error, fatal };
+
 struct Diagnostics {
     std::FILE* console = stderr;
-    std::FILE* listing = nullptr;  // once it is open
-    std::uint32_t warning_count = 0;
+    std::FILE* listing = nullptr;     // once it is open
+    std::uint32_t warning_count = 0;  // errors included
+    std::uint32_t error_count = 0;
     bool one_line = false;  // FILE:LINE: warning: MESSAGE on the console
+    bool quiet = false;     // the console shows the totals only when there is something to count
 
     // Where a diagnostic arose, each shown while it is set: the line being read (shown while its
     // line number is not 0), the statement being encoded, and the symbol concerned.
@@ -30,13 +36,17 @@ struct Diagnostics {
     const SourcePosition* symbol_position = nullptr;
 };
 
-// A warning is counted; a fatal error's caller ends the run afterwards.
-void report_diagnostic(Diagnostics& diagnostics, bool fatal, std::string_view message,
+// A warning or an error is counted; a fatal error's caller ends the run afterwards.
+void report_diagnostic(Diagnostics& diagnostics, Severity severity, std::string_view message,
                        const FileConcerned* file = nullptr);
 inline void report_warning(Diagnostics& diagnostics, std::string_view message) {
-    report_diagnostic(diagnostics, false, message);
+    report_diagnostic(diagnostics, Severity::warning, message);
+}
+inline void report_error(Diagnostics& diagnostics, std::string_view message) {
+    report_diagnostic(diagnostics, Severity::error, message);
 }
 
+// The warning total, followed by the count of errors when there are any.
 void report_warning_total(Diagnostics& diagnostics);
 
 // Sets the statement being encoded for as long as it lives.

@@ -11,9 +11,10 @@ struct SourcePosition {
     const char* line_text = "";     // the stored line, control characters blanked
     std::uint8_t xref_flag = 0;     // 0xFF: references made from this line are recorded
     std::int32_t location = 0;      // the location counter at this line
+    const char* path = "";          // the path the file was opened by, as file_name is shared
 };
 
-inline constexpr SourcePosition blank_position{0, "", "", 0, 0};
-inline constexpr SourcePosition marker_position{0, "", "", 0xFF, 0};
+inline constexpr SourcePosition blank_position{0, "", "", 0, 0, ""};
+inline constexpr SourcePosition marker_position{0, "", "", 0xFF, 0, ""};
 
 }  // namespace tarnel

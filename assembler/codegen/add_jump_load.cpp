@@ -24,7 +24,7 @@ const KeywordForm* keyword_form(const KeywordRow& row, Register keyword, bool ke
 }
 
 std::uint16_t keyword_form_word(PassTwo& pass, const KeywordForm& form, int x) {
-    if (warn_if_outside(pass, x, 0, form.machine->highest_x, illegal_register)) x = 0;
+    if (check_register(pass, x, form.machine->highest_x)) x = 0;
     check_dialect(pass, form.machine->dialect);
     return compose_word(form.machine->word, x);
 }
@@ -35,14 +35,14 @@ Register first_register_keyword(PassTwo& pass, const Statement& statement) {
     if (first == nullptr) return Register::V0;
     const RegisterLookup lookup = register_keyword_index(pass, *first);
     if (lookup.found) return lookup.keyword;
-    report_warning(pass.diagnostics, messages::no_register);
+    report_error(pass.diagnostics, messages::no_register);
     return Register::V0;
 }
 
-// V0 to VF as 0 to 15; any other keyword warns and gives V0.
+// V0 to VF as 0 to 15; any other keyword is an error and gives V0.
 int general_register(PassTwo& pass, Register keyword) {
     const int number = register_number(keyword);
-    return warn_if_outside(pass, number, 0, 15, illegal_register) ? 0 : number;
+    return check_register(pass, number, 15) ? 0 : number;
 }
 
 }  // namespace
@@ -76,10 +76,10 @@ bool encode_jump(PassTwo& pass, const Statement& statement, const KeywordRow& ro
     const RegisterLookup lookup = register_keyword_index(pass, first);
     if (lookup.found) {
         // JP V0, nnn: the register can only be V0, but any register keyword keeps the form.
-        if (lookup.keyword != Register::V0) report_warning(pass.diagnostics, illegal_register);
+        if (lookup.keyword != Register::V0) report_error(pass.diagnostics, messages::illegal_register);
         std::int32_t nnn = 0;
         if (statement.operand_count == 1)
-            report_warning(pass.diagnostics, messages::parameter_count);
+            report_error(pass.diagnostics, messages::parameter_count);
         else
             nnn = evaluate_operand(pass, *operand_at(statement, 2), statement);
         put_word(bytes, compose_word(find_form(row, Shape::V0, Shape::address)->machine->word, 0, 0,
@@ -87,7 +87,7 @@ bool encode_jump(PassTwo& pass, const Statement& statement, const KeywordRow& ro
         return true;
     }
     const std::int32_t nnn = evaluate_operand(pass, first, statement);
-    if (statement.operand_count == 2) report_warning(pass.diagnostics, messages::parameter_count);
+    if (statement.operand_count == 2) report_error(pass.diagnostics, messages::parameter_count);
     put_word(bytes, compose_word(row.forms.front().machine->word, 0, 0, fit_field(pass, nnn, chip8::field::address)));
     return true;
 }

@@ -41,7 +41,7 @@ bool encode_statement(PassTwo& pass, const Statement& statement, Bytes& bytes) {
             ? encoders_by_kind[static_cast<std::size_t>(statement_keywords[statement.keyword].encoding)]
             : nullptr;
     if (encoder == nullptr) {
-        report_warning(pass.diagnostics, messages::internal_mismatch);
+        report_error(pass.diagnostics, messages::internal_mismatch);
         return false;
     }
     return encoder(pass, statement, statement_keywords[statement.keyword], bytes);

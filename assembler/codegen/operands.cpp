@@ -23,9 +23,9 @@ constexpr DialectMessage dialect_messages[] = {
 
 }  // namespace
 
-bool warn_if_outside(PassTwo& pass, std::int32_t value, std::int32_t low, std::int32_t high, const char* message) {
-    if (value >= low && value <= high) return false;
-    report_warning(pass.diagnostics, message);
+bool check_register(PassTwo& pass, int number, int highest) {
+    if (number >= 0 && number <= highest) return false;
+    report_error(pass.diagnostics, messages::illegal_register);
     return true;
 }
 
@@ -40,22 +40,27 @@ int decode_register_operand(PassTwo& pass, const Operand* operand) {
     if (operand == nullptr) return 0;
     const RegisterLookup lookup = register_keyword_index(pass, *operand);
     if (!lookup.found) {
-        report_warning(pass.diagnostics, messages::no_register);
+        report_error(pass.diagnostics, messages::no_register);
         return 0;
     }
     const int number = register_number(lookup.keyword);
-    return warn_if_outside(pass, number, 0, 15, illegal_register) ? 0 : number;
+    return check_register(pass, number, 15) ? 0 : number;
 }
 
 std::int32_t evaluate_operand(PassTwo& pass, const Operand& operand, const Statement& statement) {
     const Evaluation evaluation =
         evaluate_expression(pass.pool, pass.symbols.symbols, operand.text, statement.position);
-    if (!evaluation.ok) report_warning(pass.diagnostics, messages::unable_to_evaluate);
+    if (!evaluation.ok) report_error(pass.diagnostics, messages::unable_to_evaluate);
     return evaluation.value;
 }
 
 std::int32_t fit_field(PassTwo& pass, std::int32_t value, std::int32_t mask) {
-    return warn_if_outside(pass, value, 0, mask, messages::out_of_range) ? value & mask : value;
+    if (value >= 0 && value <= mask) return value;
+    // A negative value down to minus half the field's range is taken as written in two's
+    // complement (ADD V0, -1); anything further out cannot be what was meant.
+    const bool twos_complement = value < 0 && value >= -((mask + 1) / 2);
+    report_diagnostic(pass.diagnostics, twos_complement ? Severity::warning : Severity::error, messages::out_of_range);
+    return value & mask;
 }
 
 std::int32_t decode_value_operand(PassTwo& pass, const Operand* operand, const Statement& statement,

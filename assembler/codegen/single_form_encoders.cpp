@@ -56,7 +56,7 @@ bool encode_skip_compare(PassTwo& pass, const Statement& statement, const Keywor
     const RegisterLookup lookup = register_keyword_index(pass, second);
     if (lookup.found) {
         int y = register_number(lookup.keyword);
-        if (warn_if_outside(pass, y, 0, 15, illegal_register)) y = 0;
+        if (check_register(pass, y, 15)) y = 0;
         put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->machine->word, x, y));
         return true;
     }

@@ -37,7 +37,7 @@ bool same_destination(const std::string& first, const std::string& second) {
 
 void open_target(Run& run) {
     OutputFiles& files = run.files;
-    checked_print(run.streams.console, "TargetFile: %s\n", files.target_name.c_str());
+    checked_print(run.progress, "TargetFile: %s\n", files.target_name.c_str());
     run.pass_one.outputs.target = toolchain::identity_of(files.target_name);
     files.target = toolchain::ReplacingOutput(files.target_name, "w+b");
     if (!files.target) fatal_file_error(messages::unable_to_open, files.target_name, files.target.error());
@@ -46,7 +46,7 @@ void open_target(Run& run) {
 void open_source(Run& run) {
     const std::string& name = run.files.source_name;
     SourceInput& input = run.pass_one.input;
-    checked_print(run.streams.console, "SourceFile: %s\n", name.c_str());
+    checked_print(run.progress, "SourceFile: %s\n", name.c_str());
     if (name == "stdin") {
         input.file = run.streams.input;
     } else {
@@ -64,7 +64,7 @@ void open_source(Run& run) {
 void open_listing(Run& run) {
     OutputFiles& files = run.files;
     ProtectedOutputs& outputs = run.pass_one.outputs;
-    checked_print(run.streams.console, "ListFile: %s\n", files.list_name.c_str());
+    checked_print(run.progress, "ListFile: %s\n", files.list_name.c_str());
     const bool standard_output = files.list_name == "stdout";
     outputs.listing =
         standard_output ? toolchain::identity_of(run.streams.output) : toolchain::identity_of(files.list_name);
@@ -96,7 +96,7 @@ void parse_command_line(Run& run, std::span<const std::string_view> arguments) {
     open_target(run);
     open_source(run);
     open_listing(run);
-    std::fputc('\n', run.streams.console);
+    if (run.progress != nullptr) std::fputc('\n', run.progress);
 
     checked_print(run.diagnostics.listing, "%s\n\nTargetFile: %s\nSourceFile: %s\nListFile: %s\n\n", banner,
                   files.target_name.c_str(), files.source_name.c_str(), files.list_name.c_str());

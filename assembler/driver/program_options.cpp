@@ -24,6 +24,9 @@ ProgramOptions read_program_options(std::span<const std::string_view> arguments)
             options.fatal_warnings = true;
         } else if (argument == "--gnu-diagnostics") {
             options.gnu_diagnostics = true;
+            options.quiet = true;
+        } else if (argument == "-q" || argument == "--quiet") {
+            options.quiet = true;
         } else if (argument == "-D" || argument == "--define" || argument == "-U" || argument == "--undefine") {
             // The name is the next argument whatever it is; without one, no Target is left.
             if (++index == arguments.size()) break;
@@ -49,8 +52,12 @@ std::string help_text() {
            "  -D NAME, --define NAME     define the condition name NAME before the first line, as DEFINE NAME\n"
            "  -U NAME, --undefine NAME   undefine NAME before the first line, as UNDEF NAME\n"
            "                             (-U HPHEAD asks for a raw binary target)\n"
-           "  --fatal-warnings           write no target and exit with status 1 after any warning\n"
+           "  --fatal-warnings           write no target and exit with status 1 after any warning, not\n"
+           "                             only after an error\n"
            "  --gnu-diagnostics          show each diagnostic as one line FILE:LINE: warning: MESSAGE\n"
+           "                             (error: for an error); implies --quiet\n"
+           "  -q, --quiet                show only the diagnostics on the console, and the totals when\n"
+           "                             there are any\n"
            "  -h, --help                 show this help and exit\n"
            "  --version                  show the version and the licence and exit\n"
            "  --                         end the options (for a Target that begins with '-')\n";

@@ -19,7 +19,8 @@ struct ProgramOptions {
     std::string unknown_option;  // for unknown_option
     std::vector<ConditionDefinition> definitions;
     bool fatal_warnings = false;
-    bool gnu_diagnostics = false;
+    bool gnu_diagnostics = false;  // implies quiet
+    bool quiet = false;
     std::size_t first_operand = 0;  // the index of Target in the arguments
 };
 

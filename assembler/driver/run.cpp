@@ -28,7 +28,7 @@ constexpr const char* usage_with_options =
     "Usage is.. tarnel [options] Target [Source] [List] (tarnel --help lists them)\n";
 
 void write_to_console_and_listing(Run& run, const char* text) {
-    checked_print(run.streams.console, "%s", text);
+    checked_print(run.progress, "%s", text);
     checked_print(run.diagnostics.listing, "%s", text);
 }
 
@@ -65,7 +65,8 @@ void finish_outputs(Run& run) {
 void report_fatal(Run& run, std::string_view message, const FatalError* error = nullptr) {
     const FileConcerned file{error != nullptr ? std::string_view(error->file_name) : std::string_view(),
                              error != nullptr ? error->reason : 0};
-    report_diagnostic(run.diagnostics, true, message, error != nullptr && error->names_file ? &file : nullptr);
+    report_diagnostic(run.diagnostics, Severity::fatal, message,
+                      error != nullptr && error->names_file ? &file : nullptr);
     if (error != nullptr && error->shows_usage) std::fputs(usage_with_options, run.streams.console);
     // The old target stays as it was; the listing shows how far the run came, unless it is an input.
     run.files.target.discard();
@@ -79,7 +80,7 @@ void report_fatal(Run& run, std::string_view message, const FatalError* error = 
 
 // Returns the exit status of a run that met no fatal error.
 int assemble(Run& run, const ProgramOptions& options, std::span<const std::string_view> arguments) {
-    checked_print(run.streams.console, "%s\n\n", banner);
+    checked_print(run.progress, "%s\n\n", banner);
     if (options.request == ProgramOptions::Request::unknown_option)
         usage_error(messages::unknown_option + options.unknown_option);
     parse_command_line(run, arguments);
@@ -97,7 +98,7 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
     list_symbols(run.diagnostics.listing, run.diagnostics, run.symbols.options, run.symbols.symbols);
     list_conditions(run.diagnostics.listing, run.symbols.conditions);
     report_warning_total(run.diagnostics);
-    if (options.fatal_warnings && run.diagnostics.warning_count > 0) {
+    if (run.diagnostics.error_count > 0 || (options.fatal_warnings && run.diagnostics.warning_count > 0)) {
         // As after a fatal error, but the listing, complete, says all there is to say.
         run.files.target.discard();
         if (!finish_listing(run)) fatal_error(messages::output_failed);
@@ -113,6 +114,12 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
 
 }  // namespace
 
+void be_quiet(Run& run) {
+    run.progress = nullptr;
+    run.pass_one.console = nullptr;
+    run.diagnostics.quiet = true;
+}
+
 int run_assembler(std::span<const std::string_view> arguments, Streams streams) {
     Run run(streams);
     try {
@@ -122,6 +129,7 @@ int run_assembler(std::span<const std::string_view> arguments, Streams streams) 
         if (options.request == ProgramOptions::Request::version)
             return toolchain::show_text(toolchain::version_text(banner), streams.output);
         run.diagnostics.one_line = options.gnu_diagnostics;
+        if (options.quiet) be_quiet(run);
         return assemble(run, options, arguments.subspan(options.first_operand));
     } catch (const FatalError& error) {
         report_fatal(run, error.message, &error);

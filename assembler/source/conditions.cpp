@@ -24,7 +24,7 @@ std::uint8_t* innermost_level(PassOne& pass, std::uint32_t count) {
     has_operands(pass.diagnostics, count, 0, 0);
     ConditionStack& stack = pass.conditions;
     if (stack.condition_top == 0) {
-        report_warning(pass.diagnostics, messages::no_previous_condition);
+        report_error(pass.diagnostics, messages::no_previous_condition);
         return nullptr;
     }
     return &stack.entries[static_cast<std::size_t>(stack.condition_top)];

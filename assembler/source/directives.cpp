@@ -33,7 +33,7 @@ void advance_location(PassOne& pass, std::int32_t size) {
 }
 
 void internal_mismatch(PassOne& pass, const DirectiveLine&) {
-    report_warning(pass.diagnostics, messages::internal_mismatch);
+    report_error(pass.diagnostics, messages::internal_mismatch);
 }
 
 void attach_expression(PassOne& pass, const DirectiveLine& line) {
@@ -50,7 +50,7 @@ void attach_expression(PassOne& pass, const DirectiveLine& line) {
 void align(PassOne& pass, const DirectiveLine& line) {
     if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
     if (!set_switch(pass.symbols.options, line.operands->text, Option::ALIGNON, Option::ALIGNON))
-        report_warning(pass.diagnostics, messages::option_not_recognized);
+        report_error(pass.diagnostics, messages::option_not_recognized);
 }
 
 void set_condition(PassOne& pass, const DirectiveLine& line, std::int32_t value) {
@@ -66,7 +66,7 @@ Evaluation evaluate_address(PassOne& pass, const Operand* operands) {
     keep_current_line(pass);  // the names it uses are referenced from this line
     const Evaluation result =
         evaluate_on_the_spot(pass.pool, pass.symbols.symbols, operands->text, pass.current_position);
-    if (!result.ok) report_warning(pass.diagnostics, messages::unable_to_evaluate);
+    if (!result.ok) report_error(pass.diagnostics, messages::unable_to_evaluate);
     return result;
 }
 
@@ -119,13 +119,13 @@ void include(PassOne& pass, const DirectiveLine& line) {
 void option(PassOne& pass, const DirectiveLine& line) {
     if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
     if (!select_option(pass.symbols.options, line.operands->text))
-        report_warning(pass.diagnostics, messages::option_not_recognized);
+        report_error(pass.diagnostics, messages::option_not_recognized);
 }
 
 void used(PassOne& pass, const DirectiveLine& line) {
     if (!has_operands(pass.diagnostics, line.count, 1, 32)) return;
     if (set_switch(pass.symbols.options, line.operands->text, Option::USEDYES, Option::USEDON)) {
-        if (line.count > 1) report_warning(pass.diagnostics, messages::parameter_count);
+        if (line.count > 1) report_error(pass.diagnostics, messages::parameter_count);
         return;
     }
     keep_current_line(pass);
@@ -140,7 +140,7 @@ void used(PassOne& pass, const DirectiveLine& line) {
 void xref(PassOne& pass, const DirectiveLine& line) {
     if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
     if (!set_switch(pass.symbols.options, line.operands->text, Option::XREFYES, Option::XREFON))
-        report_warning(pass.diagnostics, messages::option_not_recognized);
+        report_error(pass.diagnostics, messages::option_not_recognized);
 }
 
 void if_defined(PassOne& pass, const DirectiveLine& line) { condition_if(pass, line.count, line.operands, false); }

@@ -43,6 +43,7 @@ std::int32_t read_source_file(PassOne& pass, const char* name) {
 
     SourcePosition& position = pass.current_position;
     position.file_name = name;
+    position.path = pass.input.path.empty() ? name : pass.opened_paths.emplace_front(pass.input.path).c_str();
     position.line_number = 1;
     position.line_text = "";
     const auto level = static_cast<std::size_t>(pass.include_depth);
@@ -59,7 +60,7 @@ std::int32_t read_source_file(PassOne& pass, const char* name) {
     }
     position.line_text = end_of_file_line;
 
-    if (pass.conditions.depth() != depth_at_start) report_warning(pass.diagnostics, messages::unbalanced_conditions);
+    if (pass.conditions.depth() != depth_at_start) report_error(pass.diagnostics, messages::unbalanced_conditions);
     pass.input.owner.reset();
     pass.input.file = nullptr;
     const std::int32_t final_location = position.location;
@@ -82,7 +83,7 @@ void process_line(PassOne& pass, const char*& cursor) {
         } else if (!pass.conditions.assembling()) {
             continue;
         } else if (label != nullptr) {
-            report_warning(pass.diagnostics, messages::no_directive);
+            report_error(pass.diagnostics, messages::no_directive);
             drop_rest_of_line(cursor);
         } else {
             keep_current_line(pass);

@@ -88,7 +88,7 @@ std::uint32_t split_operands(StringPool& pool, const char*& cursor, Operand*& li
 }
 
 bool has_operands(Diagnostics& diagnostics, std::uint32_t count, std::uint32_t min, std::uint32_t max) {
-    if (count < min || count > max) report_warning(diagnostics, messages::parameter_count);
+    if (count < min || count > max) report_error(diagnostics, messages::parameter_count);
     return count >= min;
 }
 

@@ -80,7 +80,7 @@ void resolve_symbols(StringPool& pool, Diagnostics& diagnostics, SymbolIndex& tr
     for_each_in_key_order(tree, [&diagnostics](Symbol& symbol) {
         if (symbol.pending_text == nullptr) return;
         const SymbolContext context(diagnostics, symbol);
-        report_warning(diagnostics, messages::unable_to_evaluate);
+        report_error(diagnostics, messages::unable_to_evaluate);
     });
 }
 

@@ -12,7 +12,8 @@ A case is a folder holding the sources and these files:
                      when absent, no list file may exist
                      An expected console or listing that is not empty and does not begin with the
                      banner gets the header every run writes first (the banner, a blank line, the three file
-                     names and a blank line), so that the cases spell it only where it differs.
+                     names and a blank line), so that the cases spell it only where it differs; the
+                     console of a quiet run (-q, --quiet, --gnu-diagnostics) has none.
   expected.target    the exact target bytes; when absent, no target file may exist (a target
                      name that is one of the case's own files must leave it as it was)
   expected.status    the exit status (default 0)
@@ -77,6 +78,12 @@ def with_header(expected, arguments):
     return standard_header(arguments) + expected
 
 
+def quiet(arguments):
+    """Whether the options ask for a console without the header."""
+    options = arguments[:len(arguments) - len(operands(arguments))]
+    return any(option in ("-q", "--quiet", "--gnu-diagnostics") for option in options)
+
+
 def operands(arguments):
     """The arguments from the target on, past the options before it."""
     index = 0
@@ -125,7 +132,9 @@ def main():
 
         if result.returncode != status:
             failures.append(f"exit status: expected {status}, got {result.returncode}")
-        console = with_header(read_bytes(expected("expected.console")), operands(arguments))
+        console = read_bytes(expected("expected.console"))
+        if not quiet(arguments):
+            console = with_header(console, operands(arguments))
         if result.stderr != console:
             failures.append(text_diff("console", console, result.stderr))
 

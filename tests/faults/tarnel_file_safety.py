@@ -109,10 +109,11 @@ def unreadable_standard_input(scratch, tarnel, zelmor):
 def warning_count_past_16_bits(scratch, tarnel, zelmor):
     scratch.write("game.trn", b"        END X\n" * 65536)
     result = scratch.run(tarnel, ["game"])
-    scratch.expect("status", 0, result.returncode)
+    scratch.expect("status", 1, result.returncode)
     block = f"{SEPARATOR}\nWarning: Incorrect number of parameters\nCurrent file game.trn line 65536\n"
     scratch.expect("last warning", True, block.encode() in result.stderr)
-    scratch.expect("total", b"Total number of warnings: 65536\n", result.stderr[-32:])
+    totals = b"\nTotal number of warnings: 65536\nTarget not written, errors: 65536\n"
+    scratch.expect("totals", totals, result.stderr[-len(totals):])
 
 
 def memory_limit(scratch, tarnel, zelmor):

@@ -10,7 +10,7 @@ const std::string dashes(78, '-');
 
 TEST(Diagnostics, WarningWithoutContextIsHeadingAndSeparators) {
     testing::Captured captured;
-    report_diagnostic(captured.diagnostics, false, "Option not recognized");
+    report_diagnostic(captured.diagnostics, Severity::warning, "Option not recognized");
     const std::string block = dashes + "\nWarning: Option not recognized\n" + dashes + "\n";
     EXPECT_EQ(captured.console_text(), block);
     EXPECT_EQ(captured.listing_text(), block);
@@ -28,7 +28,7 @@ TEST(Diagnostics, EachContextBlockAppearsWhileItIsSet) {
     diagnostics.symbol_name = "LIMIT";
     diagnostics.symbol_position = &definition;
 
-    report_diagnostic(diagnostics, false, "Parameter out of range");
+    report_diagnostic(diagnostics, Severity::warning, "Parameter out of range");
     EXPECT_EQ(captured.console_text(), dashes +
                                            "\nWarning: Parameter out of range\n"
                                            "Current file game.trn line 14\n  CLS \n"
@@ -38,7 +38,7 @@ TEST(Diagnostics, EachContextBlockAppearsWhileItIsSet) {
 
     current.line_number = 0;  // no line being read: no Current file block
     diagnostics.symbol_position = nullptr;
-    report_diagnostic(diagnostics, false, "Parameter out of range");
+    report_diagnostic(diagnostics, Severity::warning, "Parameter out of range");
     EXPECT_EQ(
         captured.listing_text().substr(captured.listing_text().find(dashes + "\n" + dashes) + 79),
         dashes + "\nWarning: Parameter out of range\nAssociated file defs.trn line 7\nLD V1,5 \n" + dashes + "\n");
@@ -47,7 +47,7 @@ TEST(Diagnostics, EachContextBlockAppearsWhileItIsSet) {
 
 TEST(Diagnostics, FatalErrorRingsTheBellOnTheConsoleOnlyAndIsNotCounted) {
     testing::Captured captured;
-    report_diagnostic(captured.diagnostics, true, "Too many nested conditions");
+    report_diagnostic(captured.diagnostics, Severity::fatal, "Too many nested conditions");
     const std::string block = dashes + "\nFatal error: Too many nested conditions\n" + dashes + "\n";
     EXPECT_EQ(captured.console_text(), "\a" + block);
     EXPECT_EQ(captured.listing_text(), block);
@@ -57,17 +57,70 @@ TEST(Diagnostics, FatalErrorRingsTheBellOnTheConsoleOnlyAndIsNotCounted) {
 TEST(Diagnostics, BeforeTheListingIsOpenOnlyTheConsoleGetsTheBlock) {
     testing::Captured captured;
     captured.diagnostics.listing = nullptr;
-    report_diagnostic(captured.diagnostics, true, "Unable to open file");
+    report_diagnostic(captured.diagnostics, Severity::fatal, "Unable to open file");
     EXPECT_EQ(captured.console_text(), "\a" + dashes + "\nFatal error: Unable to open file\n" + dashes + "\n");
     EXPECT_EQ(captured.listing_text(), "");
 }
 
-TEST(Diagnostics, WarningTotalGoesToConsoleAndListing) {
+TEST(Diagnostics, ErrorLooksLikeAWarningInBlocksAndCountsAsBoth) {
     testing::Captured captured;
-    captured.diagnostics.warning_count = 3;
-    report_warning_total(captured.diagnostics);
-    EXPECT_EQ(captured.console_text(), "Total number of warnings: 3\n");
-    EXPECT_EQ(captured.listing_text(), "Total number of warnings: 3\n");
+    report_diagnostic(captured.diagnostics, Severity::error, "No directive recognized");
+    const std::string block = dashes + "\nWarning: No directive recognized\n" + dashes + "\n";
+    EXPECT_EQ(captured.console_text(), block);
+    EXPECT_EQ(captured.listing_text(), block);
+    EXPECT_EQ(captured.diagnostics.warning_count, 1);
+    EXPECT_EQ(captured.diagnostics.error_count, 1);
+}
+
+TEST(Diagnostics, OneLineFormNamesThePathTheFileWasOpenedByAndTheSeverity) {
+    struct Case {
+        Severity severity;
+        const char* line;
+    };
+    const Case cases[] = {
+        {Severity::warning, "sub/Gfx.trn:3: warning: Parameter out of range\n"},
+        {Severity::error, "sub/Gfx.trn:3: error: Parameter out of range\n"},
+        {Severity::fatal, "sub/Gfx.trn:3: error: Parameter out of range\n"},
+    };
+    for (const Case& c : cases) {
+        testing::Captured captured;
+        captured.diagnostics.one_line = true;
+        const SourcePosition included{3, "gfx.trn", "LD V1,300 ", 0, 0x200, "sub/Gfx.trn"};
+        captured.diagnostics.associated = &included;
+        report_diagnostic(captured.diagnostics, c.severity, "Parameter out of range");
+        EXPECT_EQ(captured.console_text(), c.line);
+        // The listing keeps the block form and the name the file is shown by.
+        EXPECT_NE(captured.listing_text().find("Associated file gfx.trn line 3\n"), std::string::npos);
+    }
+}
+
+TEST(Diagnostics, TotalsGoToConsoleAndListingWithTheErrorsWhenThereAreAny) {
+    struct Case {
+        std::uint32_t warnings;
+        std::uint32_t errors;
+        bool quiet;
+        const char* console;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {0, 0, false, "Total number of warnings: 0\n", "Total number of warnings: 0\n"},
+        {3, 0, false, "Total number of warnings: 3\n", "Total number of warnings: 3\n"},
+        {3, 2, false, "Total number of warnings: 3\nTarget not written, errors: 2\n",
+         "Total number of warnings: 3\nTarget not written, errors: 2\n"},
+        {0, 0, true, "", "Total number of warnings: 0\n"},
+        {1, 0, true, "Total number of warnings: 1\n", "Total number of warnings: 1\n"},
+        {1, 1, true, "Total number of warnings: 1\nTarget not written, errors: 1\n",
+         "Total number of warnings: 1\nTarget not written, errors: 1\n"},
+    };
+    for (const Case& c : cases) {
+        testing::Captured captured;
+        captured.diagnostics.warning_count = c.warnings;
+        captured.diagnostics.error_count = c.errors;
+        captured.diagnostics.quiet = c.quiet;
+        report_warning_total(captured.diagnostics);
+        EXPECT_EQ(captured.console_text(), c.console) << c.warnings << " " << c.errors << " " << c.quiet;
+        EXPECT_EQ(captured.listing_text(), c.listing) << c.warnings << " " << c.errors << " " << c.quiet;
+    }
 }
 
 }  // namespace
