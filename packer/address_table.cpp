@@ -70,7 +70,7 @@ void append_address_table(RunState& state, std::FILE* console) {
     if (!table_start) fail(list_table_missing);
 
     const AddressTable table = build_address_table(state.code_file.bytes, scan_labels(listing->text(), *table_start));
-    print_statistics(console, state.code_size_before_table, table);
+    if (console != nullptr) print_statistics(console, state.code_size_before_table, table);
     state.code_file.bytes.insert(state.code_file.bytes.end(), table.bytes.begin(), table.bytes.end());
     state.listing_identity = listing->identity;
 }

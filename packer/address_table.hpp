@@ -30,7 +30,7 @@ AddressTable build_address_table(std::span<const std::uint8_t> code, std::span<c
 void print_statistics(std::FILE* console, std::uint64_t code_size_before_table, const AddressTable& table);
 
 // Checks that the code file could be appended to, reads the listing, appends the table to the
-// code file's bytes in memory and prints the statistics. The run ends with a message when the
+// code file's bytes in memory and prints the statistics (unless console is none). The run ends with a message when the
 // code file cannot be appended to, the listing cannot be read or has no label table; no file is
 // changed here.
 void append_address_table(RunState& state, std::FILE* console);

@@ -32,7 +32,15 @@ std::string usage_text() {
     return text + "\n";
 }
 
-std::string version_text() { return toolchain::version_text(title); }
+std::string options_text() {
+    return "\n"
+           "Options, before inputfile:\n"
+           " -q, --quiet - print only the messages of a failed run\n"
+           " -h, --help - show this help\n"
+           " --version - show the version\n";
+}
+
+std::string version_text() { return toolchain::version_text("zelmor 1.0\n" + std::string(title)); }
 
 void fail_naming(std::string_view message, std::string_view name) {
     std::string text(message);

@@ -11,7 +11,8 @@ namespace zelmor {
 
 std::string banner();        // including the extra line end that follows it
 std::string usage_text();    // built from the type table, ended by its extra line end
-std::string version_text();  // the banner's title line and the licence line
+std::string options_text();  // the options --help lists after the usage
+std::string version_text();  // the version, the banner's title line and the licence line
 
 inline constexpr std::string_view no_valid_type = "\nNo valid type!\a\n\n";
 inline constexpr std::string_view list_table_missing = "\nList table does not exist, use the -ll option on tasm.\n";

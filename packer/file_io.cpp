@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <new>
 
 #include "common/file_handle.hpp"
@@ -44,8 +45,16 @@ toolchain::ReplacingOutput open_replacing(const std::string& path) {
     return output;
 }
 
+void copy_modification_time(const std::string& path, const std::string& model_path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_regular_file(path, error) || !fs::is_regular_file(model_path, error)) return;
+    const fs::file_time_type time = fs::last_write_time(model_path, error);
+    if (!error) fs::last_write_time(path, time, error);
+}
+
 void say(std::FILE* console, std::string_view text) {
-    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), console);
+    if (console != nullptr && !text.empty()) std::fwrite(text.data(), 1, text.size(), console);
 }
 
 bool console_intact(std::FILE* console) { return std::fflush(console) == 0 && std::ferror(console) == 0; }

@@ -33,7 +33,11 @@ std::optional<InputFile> read_input_file(const std::string& path);
 // The destination opened for replacing, as toolchain::ReplacingOutput does; none when that failed.
 toolchain::ReplacingOutput open_replacing(const std::string& path);
 
-// Console output of plain text, which may hold any characters.
+// Gives the file at path the modification time of the file at model_path, or leaves it as it was
+// when either is no regular file or the time cannot be set.
+void copy_modification_time(const std::string& path, const std::string& model_path);
+
+// Console output of plain text, which may hold any characters; a console of none takes nothing.
 void say(std::FILE* console, std::string_view text);
 
 // Whether everything said so far has reached the console.

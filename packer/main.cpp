@@ -12,9 +12,9 @@
 int main(int argc, char** argv) {
     toolchain::reserve_standard_descriptors();
     toolchain::install_temporary_file_cleanup();
-    // The run uses two arguments at most and shows the usage for any more, so
-    // three are enough; holding them here needs no memory from the heap.
-    std::array<std::string_view, 3> args;
+    // The run uses -q and two arguments at most and shows the usage for any more,
+    // so four are enough; holding them here needs no memory from the heap.
+    std::array<std::string_view, 4> args;
     const int count = std::clamp(argc - 1, 0, static_cast<int>(args.size()));
     for (int i = 0; i < count; ++i) args[static_cast<std::size_t>(i)] = argv[i + 1];
     return zelmor::run_packer(std::span(args.data(), static_cast<std::size_t>(count)), stdout);

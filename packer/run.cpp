@@ -25,25 +25,32 @@ int pack(std::span<const std::string_view> args, std::FILE* console) {
     if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
         say(console, banner());
         say(console, usage_text());
+        say(console, options_text());
         return status_success;
     }
     if (!args.empty() && args[0] == "--version") {
         say(console, version_text());
         return status_success;
     }
+    // Quiet leaves the console to the messages that end a run.
+    std::FILE* progress = console;
+    if (!args.empty() && (args[0] == "-q" || args[0] == "--quiet")) {
+        progress = nullptr;
+        args = args.subspan(1);
+    }
 
-    say(console, banner());
+    say(progress, banner());
     check_argument_count(args);
     RunState state;
     choose_type(state, args.size() == 2 ? std::optional(args[1]) : std::nullopt);
     derive_names(state, args[0]);
     // No file is opened before this point: a wrong command line touches nothing.
     read_code_file(state);
-    if (find_string_type(state.type_letter)->address_table) append_address_table(state, console);
+    if (find_string_type(state.type_letter)->address_table) append_address_table(state, progress);
     // A run whose console fails ends with status 1, so it changes no file.
     if (!console_intact(console)) throw toolchain::FatalError{};
     write_string_file(state);
-    say(console, success);
+    say(progress, success);
     return status_success;
 }
 

@@ -111,7 +111,11 @@ void write_string_file(RunState& state) {
     // A failed write leaves the stream's error flag set, which commit() reports.
     put_string_file(output.stream(), type, state.first_header_value, state.second_header_value, name, code);
     if (!output.commit()) fail_naming(cannot_write_output_file, state.string_file_name);
-    if (type.address_table) replace_code_file(state.code_file, state.code_file_label);
+    if (!type.address_table) return;
+    replace_code_file(state.code_file, state.code_file_label);
+    // The code file is written last; with its time the string file is not older than it, so a
+    // make rule from the code file to the string file does not run again and append a second table.
+    copy_modification_time(state.string_file_name, state.code_file.path);
 }
 
 }  // namespace zelmor

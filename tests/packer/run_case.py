@@ -6,8 +6,9 @@ Usage: run_case.py ZELMOR CASE_DIR [PRODUCED_DIR]
 A case is a folder holding the input files (in subfolders too) and these files:
   args              the command-line arguments, in shell quoting (absent or empty: none)
   expected.stdout   the exact standard output. One that does not begin with the program's title
-                    line gets the banner every run prints first, so that the cases spell it only
-                    where it differs (as --version does).
+                    line or its version gets the banner every run prints first, so that the cases
+                    spell it only where it differs (as --version does); a quiet run's (-q,
+                    --quiet) has none.
   expected.status   the exit status (default 0)
   expected.NAME     the bytes file NAME must hold after the run: an output, or an input the run
                     changes. For a file in a subfolder the first folder carries the prefix:
@@ -41,8 +42,10 @@ BANNER = (b"\n" + TITLE + b"~" * 68 + b"\nThanks to Quillon for the idea to opti
 CASE_FILES = ("args", "ti85-variable", "generate.py")
 
 
-def with_banner(expected):
-    return expected if expected.startswith(TITLE) or expected.startswith(b"\n" + TITLE) else BANNER + expected
+def with_banner(expected, arguments):
+    if arguments[:1] in (["-q"], ["--quiet"]):
+        return expected
+    return expected if expected.startswith((TITLE, b"\n" + TITLE, b"zelmor ")) else BANNER + expected
 
 
 def snapshot(folder):
@@ -92,7 +95,7 @@ def main():
     produced_dir = pathlib.Path(sys.argv[3]) if len(sys.argv) > 3 else None
     arguments = shlex.split((case_dir / "args").read_text()) if (case_dir / "args").exists() else []
     status = int((case_dir / "expected.status").read_text()) if (case_dir / "expected.status").exists() else 0
-    stdout = with_banner((case_dir / "expected.stdout").read_bytes())
+    stdout = with_banner((case_dir / "expected.stdout").read_bytes(), arguments)
     expected = expected_files(case_dir)
 
     failures = []
