@@ -50,6 +50,9 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
             line.request = CommandLine::Request::help;
         } else if (argument == "--version") {
             line.request = CommandLine::Request::version;
+        } else if (argument == "-q" || argument == "--quiet") {
+            // A run says nothing but its errors already; the option is there for scripts that
+            // give it to every program of the tool chain.
         } else if (const auto form = option_value(arguments, index, "--form", line)) {
             if (*form != "auto")
                 set_choice(line, line.format, chip8::file_format_named(*form), "--form", *form,
@@ -91,6 +94,7 @@ std::string help_text() {
            "                     (default: the input's form)\n"
            "  --dialect DIALECT  chip8, chip48, schip10 or schip11 (default: the first of these under\n"
            "                     which every instruction keeps its form)\n"
+           "  -q, --quiet        print only errors (as a run does anyway)\n"
            "  -h, --help         show this help and exit\n"
            "  --version          show the version and the licence and exit\n"
            "  --                 end the options (for a file name that begins with '-')\n";

@@ -129,9 +129,10 @@ def check_outputs(runner):
     runner.expect("output file", to_file.returncode == 0 and to_file.stdout == b"" and to_file.stderr == b"", to_file)
     source = runner.read("game.trn")
     runner.expect("output file", source.startswith(b"; game.ch8: raw binary, 4 bytes\n"), source)
-    for arguments in (["game.ch8"], ["game.ch8", "-"]):
+    for arguments in (["game.ch8"], ["game.ch8", "-"], ["-q", "game.ch8"], ["--quiet", "game.ch8"]):
         result = runner.run(arguments)
-        runner.expect(" ".join(arguments), result.returncode == 0 and result.stdout == source, result)
+        runner.expect(" ".join(arguments), result.returncode == 0 and result.stdout == source and not result.stderr,
+                      result)
     from_stdin = runner.run(["-"], stdin=game)
     runner.expect("standard input", from_stdin.stdout.startswith(b"; standard input: raw binary, 4 bytes\n"),
                   from_stdin)
