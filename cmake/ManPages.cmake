@@ -9,7 +9,30 @@
 # installing) and installed into ${CMAKE_INSTALL_MANDIR}/manN. Every page installed this way is
 # recorded in the global property TOOLCHAIN_MAN_PAGES (as manN/NAME.N.gz), which the package test
 # checks against the package; nothing in the packaging names the programs.
+#
+# Every page shows one date and version on its .TH line: "@TOOLCHAIN_RELEASE_DATE@" and
+# "@PROJECT_VERSION@" in a page are replaced when it is configured. The date is that of the first
+# entry of packaging/changelog, whose version the package test holds to the project's.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
+
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog changelog_trailers REGEX "^ -- ")
+list(GET changelog_trailers 0 first_trailer)
+string(REGEX MATCH ", ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) " matched "${first_trailer}")
+if(NOT matched)
+  message(FATAL_ERROR "packaging/changelog: no date in its first entry's trailer: ${first_trailer}")
+endif()
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month_index)
+math(EXPR month "${month_index} + 1")
+string(LENGTH "${CMAKE_MATCH_1}" day_digits)
+set(day ${CMAKE_MATCH_1})
+if(day_digits EQUAL 1)
+  set(day 0${day})
+endif()
+if(month LESS 10)
+  set(month 0${month})
+endif()
+set(TOOLCHAIN_RELEASE_DATE "${CMAKE_MATCH_3}-${month}-${day}")
 
 # Makes OUTPUT, the `gzip -9n` compression of INPUT, at build time (in the target TARGET, built
 # by default).
@@ -38,7 +61,9 @@ function(toolchain_install_man_pages)
     set(section ${CMAKE_MATCH_1})
     string(REGEX MATCH "^[1-9]" section_number "${section}")
     set(compressed ${PROJECT_BINARY_DIR}/man/man${section_number}/${name}.gz)
-    toolchain_gzip(man-${name} ${page} ${compressed})
+    set(configured ${PROJECT_BINARY_DIR}/man/pages/${name})
+    configure_file(${page} ${configured} @ONLY)
+    toolchain_gzip(man-${name} ${configured} ${compressed})
     install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section_number})
     set_property(GLOBAL APPEND PROPERTY TOOLCHAIN_MAN_PAGES man${section_number}/${name}.gz)
   endforeach()
