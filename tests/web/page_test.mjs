@@ -161,9 +161,10 @@ describe("the page", () => {
   test("a diagnostic shows on its line and goes when the line is fixed", async () => {
     const cases = [
       // a warning while reading, one while assembling (its report inside the listing's
-      // instructions), and a fatal error in an include file's name
-      { line: 36, column: 8, text: "CLS", typo: "CLX", severity: "warning" },
-      { line: 37, column: 20, text: "WIDTH/2", typo: "WIDTH/2 WIDTH/4", severity: "warning" },
+      // instructions), an error, which leaves no target, and a fatal error in an include file's name
+      { line: 36, column: 8, text: "CLS", typo: "USED NOBODY", severity: "warning" },
+      { line: 37, column: 20, text: "WIDTH/2", typo: "-WIDTH/2", severity: "warning" },
+      { line: 36, column: 8, text: "CLS", typo: "CLX", severity: "error" },
       { line: 21, column: 16, text: "EQU", typo: "INCLUDE", severity: "error" },
     ];
     for (const { line, column, text, typo, severity } of cases) {
