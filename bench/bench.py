@@ -17,8 +17,9 @@ in the same hyperfine run, so that the ratio compares like with like:
   (i) long chain 50,000 "=" definitions chained in the worst order
   (j) packer     zelmor on a 52 KB code file with 10,000 R_ labels (with its table, as much
                  as a TI-85 string holds)
+  (k) crafted    100,000 labels crafted to collide in an unkeyed hash table (crafted_names.py)
 
-(c), (d) and (f) to (i) run a second time with the input doubled, to show how the time
+(c), (d), (f) to (i) and (k) run a second time with the input doubled, to show how the time
 grows; (e) runs a second time with the input halved instead, since a doubled
 code file and its table would pass the 64 KB that a TI-85 string can hold.
 The growth is also given net of the program's start-up (its time on an empty
@@ -43,6 +44,8 @@ import tempfile
 import time
 from dataclasses import dataclass, field
 from pathlib import Path
+
+from crafted_names import crafted_names
 
 REPO = Path(__file__).resolve().parent.parent
 BUILD = REPO / "build" / "release"
@@ -212,6 +215,13 @@ def make_chain(directory: Path, count: int) -> list[Path]:
     lines.append(f"        LD      I, C000000 & #FFF ; {count} when resolved")
     path = directory / f"chain{count}.trn"
     path.write_text("\n".join(lines) + "\n")
+    return [path]
+
+
+def make_crafted(directory: Path, count: int) -> list[Path]:
+    """(k): labels whose names collide in an unkeyed hash table, one a line."""
+    path = directory / f"crafted{count}.trn"
+    path.write_text("        USED    YES\n" + "".join(name + "\n" for name in crafted_names(count)))
     return [path]
 
 
@@ -406,7 +416,7 @@ def main() -> int:
     parser.add_argument("--runs", type=int, default=10, help="timed runs per command (default 10)")
     parser.add_argument("--scratch", type=Path, help="directory for the inputs and outputs (default: a temporary one)")
     parser.add_argument("--no-build", action="store_true", help="use the release build as it is")
-    parser.add_argument("--only", default="abcdefghij", help="the inputs to run, e.g. a,c (default all)")
+    parser.add_argument("--only", default="abcdefghijk", help="the inputs to run, e.g. a,c (default all)")
     options = parser.parse_args()
 
     ensure_tools()
@@ -436,6 +446,8 @@ def main() -> int:
         # The largest code file whose table still fits a TI-85 string with it.
         "j": lambda: [packer_case("j", "(j) zelmor, 52 KB, 10,000 R_ labels",
                                   make_packer_input(scratch, 10000, 52 * 1024))],
+        "k": lambda: [tarnel_case(k, f"({k}) {n:,} crafted colliding labels", make_crafted(scratch, n))
+                      for k, n in (("k", 100000), ("k2", 200000))],
     }
     cases: list[Case] = []
     for key in makers:

@@ -1,5 +1,6 @@
 #include "common/temporary_files.hpp"
 
+#include <pthread.h>
 #include <unistd.h>
 #include <array>
 #include <atomic>
@@ -21,6 +22,13 @@ extern "C" void remove_and_die(int signal_number) {
         if (char* path = slot.exchange(nullptr)) ::unlink(path);
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
+}
+
+sigset_t cleanup_signal_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal_number : cleanup_signals) sigaddset(&set, signal_number);
+    return set;
 }
 
 }  // namespace
@@ -53,5 +61,19 @@ void unregister_temporary_file(int slot) noexcept {
     if (slot < 0 || static_cast<std::size_t>(slot) >= slot_count) return;
     std::free(registered[static_cast<std::size_t>(slot)].exchange(nullptr));
 }
+
+CleanupSignalsHeld::CleanupSignalsHeld() {
+    const sigset_t held = cleanup_signal_set();
+    ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+void CleanupSignalsHeld::drop_pending() {
+    const sigset_t held = cleanup_signal_set();
+    const struct timespec no_wait {};
+    while (::sigtimedwait(&held, nullptr, &no_wait) > 0) {
+    }
+}
+
+CleanupSignalsHeld::~CleanupSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace toolchain

@@ -2,6 +2,7 @@
 // a signal, so that an interrupted run leaves every destination as it was.
 #pragma once
 
+#include <csignal>
 #include <string>
 
 namespace toolchain {
@@ -14,5 +15,22 @@ void install_temporary_file_cleanup();
 // taken, in which case only the file's owner removes it.
 int register_temporary_file(const std::string& path) noexcept;
 void unregister_temporary_file(int slot) noexcept;
+
+// Holds the cleanup signals back for as long as it lives, so that a step it spans (making a file
+// and registering it, moving outputs into place) is either done whole or not begun when one comes.
+class CleanupSignalsHeld {
+public:
+    CleanupSignalsHeld();
+    ~CleanupSignalsHeld();
+    CleanupSignalsHeld(const CleanupSignalsHeld&) = delete;
+    CleanupSignalsHeld& operator=(const CleanupSignalsHeld&) = delete;
+
+    // Takes back the cleanup signals that came meanwhile, for a step that has completed: they
+    // came too late to stop it, and ending the process by them would report it as failed.
+    void drop_pending();
+
+private:
+    sigset_t previous_{};
+};
 
 }  // namespace toolchain

@@ -52,9 +52,9 @@ void write_output(const CommandLine& line, const std::string& source, std::FILE*
         return;
     }
     toolchain::ReplacingOutput output(line.output, "wb");
-    if (!output) fail_with(line.output, system_reason("cannot open", output.error()));
+    if (!output) fail_with(line.output, "cannot open: " + output.reason());
     std::fwrite(source.data(), 1, source.size(), output.stream());
-    if (!output.commit()) fail_with(line.output, system_reason("cannot write", output.error()));
+    if (!output.commit()) fail_with(line.output, "cannot write: " + output.reason());
 }
 
 int disassemble(const CommandLine& line, const toolchain::Streams& streams) {

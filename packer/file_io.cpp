@@ -27,15 +27,19 @@ std::optional<InputFile> read_input_file(const std::string& path) {
     const toolchain::FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file && errno == ENOMEM) throw std::bad_alloc();
     if (!file) return std::nullopt;
+    return read_open_file(file.get());
+}
+
+std::optional<InputFile> read_open_file(std::FILE* file) {
     InputFile input;
-    input.identity = toolchain::identity_of(file.get());
+    input.identity = toolchain::identity_of(file);
     std::array<std::uint8_t, 8192> chunk;
     std::size_t got;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
         input.bytes.insert(input.bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
     }
     // A directory opens like a file on POSIX and fails only here.
-    if (std::ferror(file.get()) != 0) return std::nullopt;
+    if (std::ferror(file) != 0) return std::nullopt;
     return input;
 }
 

@@ -30,6 +30,8 @@ struct InputFile {
 bool can_append_to(const std::string& path);
 // nullopt when the file cannot be opened or read.
 std::optional<InputFile> read_input_file(const std::string& path);
+// The rest of a file opened for reading; nullopt when it cannot be read.
+std::optional<InputFile> read_open_file(std::FILE* file);
 // The destination opened for replacing, as toolchain::ReplacingOutput does; none when that failed.
 toolchain::ReplacingOutput open_replacing(const std::string& path);
 

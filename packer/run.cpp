@@ -8,6 +8,7 @@
 #include "code_file.hpp"
 #include "command_line.hpp"
 #include "common/fatal_error.hpp"
+#include "common/temporary_files.hpp"
 #include "console_texts.hpp"
 #include "file_io.hpp"
 #include "run_state.hpp"
@@ -49,8 +50,14 @@ int pack(std::span<const std::string_view> args, std::FILE* console) {
     if (find_string_type(state.type_letter)->address_table) append_address_table(state, progress);
     // A run whose console fails ends with status 1, so it changes no file.
     if (!console_intact(console)) throw toolchain::FatalError{};
-    write_string_file(state);
+    FinishedFiles files = write_string_file(state);
+    // Success is told before anything changes, and once the files are being moved a signal waits
+    // for the end of the run: the run either changed nothing or completed and said so.
     say(progress, success);
+    if (!console_intact(console)) throw toolchain::FatalError{};
+    toolchain::CleanupSignalsHeld held;
+    move_into_place(files);
+    held.drop_pending();
     return status_success;
 }
 

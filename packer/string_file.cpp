@@ -96,7 +96,7 @@ void put_string_file(std::FILE* file, const StringType& type, std::uint16_t firs
     put_word(checksum, file);
 }
 
-void write_string_file(RunState& state) {
+FinishedFiles write_string_file(RunState& state) {
     const StringType& type = *find_string_type(state.type_letter);
     const std::string name = variable_name(state.code_argument);
     const Bytes& code = state.code_file.bytes;
@@ -106,16 +106,26 @@ void write_string_file(RunState& state) {
         fail_naming(output_is_input, state.string_file_name);
     }
 
-    toolchain::ReplacingOutput output = open_replacing(state.string_file_name);
-    if (!output) fail_naming(cannot_open_output_file, state.string_file_name);
-    // A failed write leaves the stream's error flag set, which commit() reports.
-    put_string_file(output.stream(), type, state.first_header_value, state.second_header_value, name, code);
-    if (!output.commit()) fail_naming(cannot_write_output_file, state.string_file_name);
-    if (!type.address_table) return;
-    replace_code_file(state.code_file, state.code_file_label);
-    // The code file is written last; with its time the string file is not older than it, so a
-    // make rule from the code file to the string file does not run again and append a second table.
-    copy_modification_time(state.string_file_name, state.code_file.path);
+    FinishedFiles files;
+    files.output = open_replacing(state.string_file_name);
+    if (!files.output) fail_naming(cannot_open_output_file, state.string_file_name);
+    // A failed write leaves the stream's error flag set, which finish() reports.
+    put_string_file(files.output.stream(), type, state.first_header_value, state.second_header_value, name, code);
+    if (!files.output.finish()) fail_naming(cannot_write_output_file, state.string_file_name);
+    if (type.address_table) files.code_file = write_code_file(state.code_file, state.code_file_label);
+    files.output_name = state.string_file_name;
+    files.code_file_path = state.code_file.path;
+    files.code_file_label = state.code_file_label;
+    return files;
+}
+
+void move_into_place(FinishedFiles& files) {
+    if (!files.output.commit()) fail_naming(cannot_write_output_file, files.output_name);
+    if (!files.code_file) return;
+    if (!files.code_file->commit()) fail_naming(cannot_write_input_file, files.code_file_label);
+    // The code file is moved last; with its time the string file is not older than it, so a make
+    // rule from the code file to the string file does not run again and append a second table.
+    copy_modification_time(files.output_name, files.code_file_path);
 }
 
 }  // namespace zelmor

@@ -5,9 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "common/replacing_output.hpp"
 #include "run_state.hpp"
 #include "string_types.hpp"
 
@@ -28,11 +31,23 @@ bool fits_length_fields(const StringType& type, std::size_t name_length, std::si
 void put_string_file(std::FILE* file, const StringType& type, std::uint16_t first_header_value,
                      std::uint16_t second_header_value, std::string_view name, std::span<const std::uint8_t> code);
 
-// The last step of a run. It checks that the string under the variable name
-// fits and that the output is none of the inputs, writes `string_file_name` and then, for the types with
-// an address table, puts the code file back with its table. Each file is written to a temporary
-// file beside it and moved over it, so that a file is either as it was or complete; the run ends
-// with a message at the first failure.
-void write_string_file(RunState& state);
+// The files of a run, written out beside their destinations and waiting to be moved over them.
+struct FinishedFiles {
+    toolchain::ReplacingOutput output;
+    std::optional<toolchain::ReplacingOutput> code_file;  // none for the types without an address table
+    std::string output_name;
+    std::string code_file_path;
+    std::string code_file_label;  // as messages name the code file
+};
+
+// The last writing step of a run. It checks that the string under the variable name fits and that
+// the output is none of the inputs, writes `string_file_name` and, for the types with an address
+// table, the code file with its table. Each is written to a temporary file beside it, so that a
+// file is either as it was or complete; the run ends with a message at the first failure.
+FinishedFiles write_string_file(RunState& state);
+
+// Moves the output, then the code file, over their destinations; the run ends with a message
+// when that fails.
+void move_into_place(FinishedFiles& files);
 
 }  // namespace zelmor

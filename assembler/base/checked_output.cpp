@@ -1,5 +1,6 @@
 #include "base/checked_output.hpp"
 
+#include <cerrno>
 #include <cstdarg>
 
 #include "base/fatal.hpp"
@@ -12,11 +13,11 @@ void checked_print(std::FILE* stream, const char* format, ...) {
     va_start(arguments, format);
     const int written = std::vfprintf(stream, format, arguments);
     va_end(arguments);
-    if (written <= 0) fatal_error(messages::output_failed);
+    if (written <= 0) fatal_output_error(errno);
 }
 
 void checked_write(std::FILE* stream, const void* data, std::size_t size) {
-    if (std::fwrite(data, 1, size, stream) < size) fatal_error(messages::output_failed);
+    if (std::fwrite(data, 1, size, stream) < size) fatal_output_error(errno);
 }
 
 }  // namespace tarnel

@@ -15,7 +15,10 @@ static_assert(sizeof separator_line == 79);
 
 void write_file_concerned(std::FILE* stream, const FileConcerned& file) {
     std::fprintf(stream, "%.*s", static_cast<int>(file.name.size()), file.name.data());
-    if (file.reason != 0) std::fprintf(stream, ": %s", std::strerror(file.reason));
+    if (!file.reason_text.empty())
+        std::fprintf(stream, ": %.*s", static_cast<int>(file.reason_text.size()), file.reason_text.data());
+    else if (file.reason != 0)
+        std::fprintf(stream, ": %s", std::strerror(file.reason));
 }
 
 // The most specific position the block form would show, or none.

@@ -14,6 +14,7 @@ namespace tarnel {
 struct FileConcerned {
     std::string_view name;
     int reason = 0;
+    std::string_view reason_text{};  // shown instead of the reason's own text when set
 };
 
 // An error is shown and counted as a warning is, but a run that met one writes no target; a

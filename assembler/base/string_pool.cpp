@@ -59,12 +59,20 @@ std::uint16_t pool_largest_reservation(const StringPool& pool) {
     return static_cast<std::uint16_t>(pool.block_size - block_head);
 }
 
-const char* pool_copy_string(StringPool& pool, std::uint16_t reserve, std::string_view text) {
-    auto* room = reinterpret_cast<char*>(pool_reserve(pool, reserve));
-    const std::size_t length = text.size() < reserve ? text.size() : reserve - 1u;
-    std::memcpy(room, text.data(), length);
-    room[length] = '\0';
-    pool_commit(pool, static_cast<std::uint16_t>(length + 1));
+const char* pool_copy_string(StringPool& pool, std::string_view text) {
+    char* room = nullptr;
+    if (text.size() + 1 > pool_largest_reservation(pool)) {
+        // Pushed behind the block being filled, which stays the one that later requests use.
+        std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[text.size() + 1]);
+        if (!block) fatal_error(messages::out_of_memory);
+        pool.blocks.push_back(std::move(block));
+        room = reinterpret_cast<char*>(pool.blocks.back().get());
+    } else {
+        room = reinterpret_cast<char*>(pool_reserve(pool, static_cast<std::uint16_t>(text.size() + 1)));
+        pool_commit(pool, static_cast<std::uint16_t>(text.size() + 1));
+    }
+    std::memcpy(room, text.data(), text.size());
+    room[text.size()] = '\0';
     return room;
 }
 

@@ -30,8 +30,9 @@ void pool_release(StringPool& pool);
 // The most one reservation can ask for.
 std::uint16_t pool_largest_reservation(const StringPool& pool);
 
-// A pooled copy of text (at most reserve - 1 characters) with its terminator.
-const char* pool_copy_string(StringPool& pool, std::uint16_t reserve, std::string_view text);
+// A pooled copy of the whole text with its terminator; a text too long for a block gets a block
+// of its own.
+const char* pool_copy_string(StringPool& pool, std::string_view text);
 
 // A pooled record, aligned for its type; the padding counts as used room.
 template <typename T>

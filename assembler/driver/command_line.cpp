@@ -39,8 +39,8 @@ void open_target(Run& run) {
     OutputFiles& files = run.files;
     checked_print(run.progress, "TargetFile: %s\n", files.target_name.c_str());
     run.pass_one.outputs.target = toolchain::identity_of(files.target_name);
-    files.target = toolchain::ReplacingOutput(files.target_name, "w+b");
-    if (!files.target) fatal_file_error(messages::unable_to_open, files.target_name, files.target.error());
+    files.target = toolchain::ReplacingOutput(files.target_name, "wb");
+    if (!files.target) fatal_file_error(messages::unable_to_open, files.target_name, files.target.reason());
 }
 
 void open_source(Run& run) {
@@ -78,7 +78,7 @@ void open_listing(Run& run) {
     if (same_destination(files.list_name, files.target_name))
         fatal_file_error(messages::output_is_input, files.list_name);
     files.list_output = toolchain::ReplacingOutput(files.list_name, "w");
-    if (!files.list_output) fatal_file_error(messages::unable_to_open, files.list_name, files.list_output.error());
+    if (!files.list_output) fatal_file_error(messages::unable_to_open, files.list_name, files.list_output.reason());
     run.diagnostics.listing = files.list_output.stream();
 }
 

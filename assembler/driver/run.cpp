@@ -1,6 +1,7 @@
 // The assembler's run from start to end: the phases in their fixed order.
 #include "driver/run.hpp"
 
+#include <cerrno>
 #include <new>
 #include <utility>
 
@@ -51,22 +52,49 @@ bool finish_listing(Run& run) {
     return run.files.list_output.commit();
 }
 
+// A listing file that cannot be written out is named; the standard output is not.
+void finish_listing_or_fail(Run& run) {
+    const bool streamed = run.diagnostics.listing == run.streams.output;
+    if (finish_listing(run)) return;
+    if (streamed) fatal_error(messages::output_failed);
+    fatal_file_error(messages::output_failed, run.files.list_name, run.files.list_output.reason());
+}
+
 // A buffered write that failed shows only when the buffer goes out, so that is checked too: the
 // target's while the listing can still tell, and the target is moved into place last, when
 // nothing else can fail.
 void finish_outputs(Run& run) {
     std::FILE* target = run.files.target.stream();
-    if (std::fflush(target) != 0 || std::ferror(target) != 0) fatal_error(messages::output_failed);
-    if (!finish_listing(run)) fatal_error(messages::output_failed);
-    if (!run.files.target.commit()) fatal_error(messages::output_failed);
+    if (std::fflush(target) != 0 || std::ferror(target) != 0) fatal_output_error(errno);
+    finish_listing_or_fail(run);
+    if (!run.files.target.commit())
+        fatal_file_error(messages::output_failed, run.files.target_name, run.files.target.reason());
+}
+
+// The name of the target or listing file whose write failed, if one did.
+const std::string* failed_output_file(const Run& run) {
+    if (std::FILE* target = run.files.target.stream(); target != nullptr && std::ferror(target) != 0)
+        return &run.files.target_name;
+    if (std::FILE* listing = run.files.list_output.stream(); listing != nullptr && std::ferror(listing) != 0)
+        return &run.files.list_name;
+    return nullptr;
 }
 
 // Allocates nothing, since running out of memory is reported here too.
 void report_fatal(Run& run, std::string_view message, const FatalError* error = nullptr) {
-    const FileConcerned file{error != nullptr ? std::string_view(error->file_name) : std::string_view(),
-                             error != nullptr ? error->reason : 0};
-    report_diagnostic(run.diagnostics, Severity::fatal, message,
-                      error != nullptr && error->names_file ? &file : nullptr);
+    FileConcerned file{};
+    const FileConcerned* concerned = nullptr;
+    const std::string* failed_file = error != nullptr && !error->names_file && message == messages::output_failed
+                                         ? failed_output_file(run)
+                                         : nullptr;
+    if (error != nullptr && error->names_file) {
+        file = {error->file_name, error->reason, error->reason_text};
+        concerned = &file;
+    } else if (failed_file != nullptr) {
+        file = {*failed_file, error->reason};
+        concerned = &file;
+    }
+    report_diagnostic(run.diagnostics, Severity::fatal, message, concerned);
     if (error != nullptr && error->shows_usage) std::fputs(usage_with_options, run.streams.console);
     // The old target stays as it was; the listing shows how far the run came, unless it is an input.
     run.files.target.discard();
@@ -101,7 +129,7 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
     if (run.diagnostics.error_count > 0 || (options.fatal_warnings && run.diagnostics.warning_count > 0)) {
         // As after a fatal error, but the listing, complete, says all there is to say.
         run.files.target.discard();
-        if (!finish_listing(run)) fatal_error(messages::output_failed);
+        finish_listing_or_fail(run);
         return 1;
     }
     write_target_file(run.files.target.stream(), run.symbols.options, run.image, chip8::program_start,

@@ -20,8 +20,6 @@ namespace tarnel {
 namespace {
 
 constexpr int max_include_depth = 64;
-constexpr std::uint16_t expression_room = 128;
-constexpr std::uint16_t include_name_room = 256;
 
 using Action = void (*)(PassOne& pass, const DirectiveLine& line);
 
@@ -43,8 +41,9 @@ void attach_expression(PassOne& pass, const DirectiveLine& line) {
         return;
     }
     if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
-    // Resolution evaluates the text once every name of the source is known.
-    symbol->pending_text = pool_copy_string(pass.pool, expression_room, line.operands->text);
+    // Resolution evaluates the text once every name of the source is known; it lives in the pool
+    // as long as the symbol does.
+    symbol->pending_text = line.operands->text;
 }
 
 void align(PassOne& pass, const DirectiveLine& line) {
@@ -90,7 +89,7 @@ void include(PassOne& pass, const DirectiveLine& line) {
     std::string lower_case(line.operands->text);
     for (char& c : lower_case)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const char* name = pool_copy_string(pass.pool, include_name_room, lower_case);
+    const char* name = pool_copy_string(pass.pool, lower_case);
     IncludeFile included = find_include_file(name, pass.input.path);
     if (!included.file) fatal_file_error(messages::no_source_file, name, included.reason);
     check_not_an_output(pass.outputs, included.file.get());

@@ -17,57 +17,48 @@ void drop_rest_of_line(const char*& cursor) { cursor += std::strlen(cursor); }
 }  // namespace
 
 std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_at_blank) {
-    std::size_t length = 0;
-    buffer[0] = '\0';
+    buffer.clear();
 
     const char* start = cursor;
     while (*start != '\0' && (*start == ',' || !is_printable(*start))) ++start;
     if (*start == '\0' || *start == ';') {
         drop_rest_of_line(cursor);
-        return {buffer.data(), 0};
+        return buffer;
     }
 
     bool quoting = false;
     std::int16_t depth = 0;
-    bool ended_by_separator = false;  // a comma, a blank or a ";" ended the field
     const char* c = start;
-    for (; *c != '\0' && c - start < static_cast<std::ptrdiff_t>(field_limit); ++c) {
+    for (; *c != '\0'; ++c) {
         if (*c == '\'') {
-            if (c != start && c[-1] == '\'') buffer[length++] = '\'';
+            if (c != start && c[-1] == '\'') buffer += '\'';
             quoting = !quoting;
         } else if (quoting) {
-            buffer[length++] = *c;
+            buffer += *c;
         } else if (*c == '(') {
-            buffer[length++] = *c;
+            buffer += *c;
             ++depth;
         } else if (*c == ')') {
-            buffer[length++] = *c;
+            buffer += *c;
             --depth;
         } else if (*c == ',') {
-            if (depth == 0) {
-                ended_by_separator = true;
-                break;
-            }
-            buffer[length++] = *c;
+            if (depth == 0) break;
+            buffer += *c;
         } else if (*c == ';') {
             drop_rest_of_line(c);
-            ended_by_separator = true;
             break;
         } else if (is_printable(*c)) {
-            buffer[length++] = to_upper(*c);
+            buffer += to_upper(*c);
         } else if (stop_at_blank && depth == 0) {
-            ended_by_separator = true;
             break;
-        } else if (length != 0 && buffer[length - 1] != ' ') {
-            buffer[length++] = ' ';
+        } else if (!buffer.empty() && buffer.back() != ' ') {
+            buffer += ' ';
         }
     }
     cursor = c;
-    if (!ended_by_separator) drop_rest_of_line(cursor);
 
-    while (length != 0 && buffer[length - 1] == ' ') --length;
-    buffer[length] = '\0';
-    return {buffer.data(), length};
+    while (!buffer.empty() && buffer.back() == ' ') buffer.pop_back();
+    return buffer;
 }
 
 std::uint32_t split_operands(StringPool& pool, const char*& cursor, Operand*& list) {
@@ -79,7 +70,7 @@ std::uint32_t split_operands(StringPool& pool, const char*& cursor, Operand*& li
         const std::string_view field = scan_field(buffer, cursor, false);
         if (field.empty()) continue;
         Operand* operand = pool_new(pool, Operand{});
-        operand->text = pool_copy_string(pool, field_limit + 1, field);
+        operand->text = pool_copy_string(pool, field);
         *tail = operand;
         tail = &operand->next;
         ++count;

@@ -1,8 +1,8 @@
 // The lexical rules: fields, operand lists and the operand-count check.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/diagnostics.hpp"
@@ -11,11 +11,12 @@
 
 namespace tarnel {
 
-inline constexpr std::size_t field_limit = 127;
-using FieldBuffer = std::array<char, field_limit + 1>;
+// Holds a field as it is scanned; one buffer serves the fields of many lines.
+using FieldBuffer = std::string;
 
 // Cuts the next field off the line at cursor (a pointer into a NUL-terminated stored line)
-// into buffer, folded to upper case outside single quotes. The field may be empty.
+// into buffer, folded to upper case outside single quotes, however long it is. The field may be
+// empty.
 std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_at_blank);
 
 // Builds the pooled operand list from the cursor to the end of the line; returns the count.

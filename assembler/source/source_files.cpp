@@ -31,7 +31,7 @@ void check_not_an_output(const ProtectedOutputs& outputs, std::FILE* input) {
     if (!identity) return;
     if (identity == outputs.target) fatal_file_error(messages::output_is_input, outputs.target_name);
     if (identity != outputs.listing) return;
-    FatalError error{{messages::output_is_input}, outputs.list_name, 0, true};
+    FatalError error{{messages::output_is_input}, outputs.list_name, 0, {}, true};
     error.drops_listing = true;
     throw error;
 }

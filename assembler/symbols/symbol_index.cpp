@@ -1,24 +1,79 @@
 #include "symbols/symbol_index.hpp"
 
+#include <bit>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <exception>
+#include <random>
 
 namespace tarnel {
 namespace {
 
-// Keys are at most 32 bytes: eight at a time, each word mixed in.
+// A source may be written to make names collide, so the hash is SipHash-1-3 under a key drawn
+// for each run: no fixed set of names collides in every run. The listings sort the names, so the
+// key changes no output.
+struct HashKey {
+    std::uint64_t first;
+    std::uint64_t second;
+};
+
+HashKey drawn_key() {
+    try {
+        std::random_device source;
+        const auto draw = [&source] { return std::uint64_t{source()} << 32 | source(); };
+        return HashKey{draw(), draw()};
+    } catch (const std::exception&) {
+        // Without a source of randomness, the clock and where the stack lies still vary per run.
+        const int here = 0;
+        return HashKey{static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
+                       reinterpret_cast<std::uintptr_t>(&here)};
+    }
+}
+
+const HashKey& run_key() {
+    static const HashKey key = drawn_key();
+    return key;
+}
+
+struct SipState {
+    std::uint64_t v0, v1, v2, v3;
+
+    void round() {
+        v0 += v1;
+        v1 = std::rotl(v1, 13) ^ v0;
+        v0 = std::rotl(v0, 32);
+        v2 += v3;
+        v3 = std::rotl(v3, 16) ^ v2;
+        v0 += v3;
+        v3 = std::rotl(v3, 21) ^ v0;
+        v2 += v1;
+        v1 = std::rotl(v1, 17) ^ v2;
+        v2 = std::rotl(v2, 32);
+    }
+    void absorb(std::uint64_t word) {
+        v3 ^= word;
+        round();
+        v0 ^= word;
+    }
+};
+
 std::uint64_t hash_key(std::string_view key) {
-    std::uint64_t hash = 0x9E3779B97F4A7C15u ^ key.size();
+    const HashKey& secret = run_key();
+    SipState state{secret.first ^ 0x736F6D6570736575u, secret.second ^ 0x646F72616E646F6Du,
+                   secret.first ^ 0x6C7967656E657261u, secret.second ^ 0x7465646279746573u};
     std::size_t i = 0;
     for (; i + 8 <= key.size(); i += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, key.data() + i, 8);
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
-        hash ^= hash >> 32;
+        state.absorb(word);
     }
     std::uint64_t tail = 0;
     std::memcpy(&tail, key.data() + i, key.size() - i);
-    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53u;
-    return hash ^ (hash >> 29);
+    state.absorb(tail | std::uint64_t{key.size() & 0xFF} << 56);
+    state.v2 ^= 0xFF;
+    for (int round = 0; round < 3; ++round) state.round();
+    return state.v0 ^ state.v1 ^ state.v2 ^ state.v3;
 }
 
 bool has_key(const Symbol& symbol, std::string_view key) {

@@ -28,7 +28,7 @@ Definition define_symbol(StringPool& pool, SymbolIndex& tree, std::string_view n
     }
 
     Symbol* symbol = pool_new(pool, Symbol{});
-    symbol->name = pool_copy_string(pool, key_limit + 1, key);
+    symbol->name = pool_copy_string(pool, key);
     symbol->value = value;
     symbol->position = where;
     if (mark_used) add_symbol_reference(pool, &blank_position, *symbol);

@@ -6,7 +6,7 @@ be written, a file size limit, an interrupted write) or read a listing without l
 Each case writes its inputs into a scratch folder, runs the program there and compares the exit
 status, the console and every file with expectations worked out from the rules.
 
-Usage: run_fault.py TARNEL ZELMOR CASE
+Usage: run_fault.py TARNEL ZELMOR TARNEL_DIS CASE
 The environment variable TOOL_WRAPPER, when set, is a command that the program runs under (for
 example valgrind with its options). Exit status 77 means the case was skipped.
 """
@@ -15,6 +15,7 @@ import fcntl
 import os
 import pathlib
 import resource
+import select
 import shlex
 import signal
 import stat
@@ -114,7 +115,7 @@ class Scratch:
 
 # Assembler cases.
 
-def tarnel_console_on_full_device(scratch, tarnel, zelmor):
+def tarnel_console_on_full_device(scratch, tarnel, zelmor, tarnel_dis):
     # The banner is the first write: it fails before any file is opened.
     scratch.write("game.trn", b"        CLS\n")
     with open("/dev/full", "wb") as full:
@@ -125,7 +126,7 @@ def tarnel_console_on_full_device(scratch, tarnel, zelmor):
     scratch.expect_file("game.lst", None)
 
 
-def tarnel_standard_output_on_full_device(scratch, tarnel, zelmor):
+def tarnel_standard_output_on_full_device(scratch, tarnel, zelmor, tarnel_dis):
     # The listing on standard output is buffered; the failure shows when it is flushed at the
     # end, and the target, which would be moved into place after it, is not written.
     scratch.write("game.trn", b"        CLS\n")
@@ -138,7 +139,7 @@ def tarnel_standard_output_on_full_device(scratch, tarnel, zelmor):
     scratch.expect_file("game", None)
 
 
-def tarnel_unreadable_files(scratch, tarnel, zelmor):
+def tarnel_unreadable_files(scratch, tarnel, zelmor, tarnel_dis):
     if os.geteuid() == 0:
         print("skipped: file permissions do not stop root from reading")
         sys.exit(SKIPPED)
@@ -163,6 +164,52 @@ def tarnel_unreadable_files(scratch, tarnel, zelmor):
     scratch.expect_file("main.lst", (head + tarnel_fatal("No source file found", context)[1:]).encode())
 
 
+def tarnel_target_beyond_file_size_limit(scratch, tarnel, zelmor, tarnel_dis):
+    # The target (3,002 bytes and its header) passes a file size limit of 1,000 bytes, with
+    # SIGXFSZ ignored: the failed write names the file and the reason, and the old target stays.
+    scratch.write("game", b"the old target")
+    scratch.write("game.trn", b"        DS 3000\n        CLS\n")
+
+    def limited():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
+    wrapper = shlex.split(os.environ.get("TOOL_WRAPPER", ""))
+    result = subprocess.run(wrapper + [tarnel, "game", "game.trn", "/dev/null"], cwd=scratch.folder,
+                            stdin=subprocess.DEVNULL, capture_output=True, preexec_fn=limited, timeout=900)
+    scratch.expect("status", 1, result.returncode)
+    scratch.expect("console", (tarnel_names("game", "game.trn", "/dev/null") +
+                               "Reading: game.trn\n\nDone reading\n\nTotal number of warnings: 0\n" +
+                               tarnel_fatal("File or pipe output failed", "File: game: File too large\n")).encode(),
+                   result.stderr)
+    scratch.expect_file("game", b"the old target")
+    scratch.expect("files", ["game", "game.trn"], sorted(os.listdir(scratch.folder)))
+
+
+def tarnel_crafted_symbol_names(scratch, tarnel, zelmor, tarnel_dis):
+    # 100,000 labels crafted to share a few slots of an unkeyed hash table must cost about what
+    # as many ordinary names do, measured as processor time.
+    sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "bench"))
+    from crafted_names import crafted_names
+    count = 100_000
+    sources = {"ordinary": [f"L{i * 2654435761 % 2**32:08X}" for i in range(count)],
+               "crafted": crafted_names(count)}
+    seconds = {}
+    for kind, names in sources.items():
+        scratch.write("game.trn", ("        USED    YES\n" + "".join(name + "\n" for name in names)).encode())
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        result = scratch.run(tarnel, ["game"])
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        seconds[kind] = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+        scratch.expect(f"{kind}: status", 0, result.returncode)
+        scratch.expect(f"{kind}: target", hp48_object(b""), (scratch.folder / "game").read_bytes())
+    bound = 10.0 if os.environ.get("TOOL_WRAPPER", "").strip() else 1.0
+    extra = seconds["crafted"] - seconds["ordinary"]
+    if extra >= bound:
+        scratch.failures.append(f"{count:,} crafted names took {extra:.2f} s of processor time more than as many "
+                                f"ordinary ones; the bound is {bound} s")
+
+
 # Packer cases.
 
 def garbage(size, seed):
@@ -174,7 +221,7 @@ def garbage(size, seed):
     return bytes(out)
 
 
-def zelmor_garbage_listing_without_table(scratch, tarnel, zelmor):
+def zelmor_garbage_listing_without_table(scratch, tarnel, zelmor, tarnel_dis):
     # Binary garbage without a '-' anywhere has no separator line, so no label table.
     code = bytes([0xC9, 0x00])
     scratch.write("PROG.BIN", code)
@@ -187,7 +234,7 @@ def zelmor_garbage_listing_without_table(scratch, tarnel, zelmor):
     scratch.expect_file("PROG.85S", None)
 
 
-def zelmor_garbage_label_table(scratch, tarnel, zelmor):
+def zelmor_garbage_label_table(scratch, tarnel, zelmor, tarnel_dis):
     # After the separator: three entries whose marker characters and names are binary, then
     # bytes that are no number, which end the table. The code is garbage with prefix bytes
     # where two of the labels stand.
@@ -209,7 +256,7 @@ def zelmor_garbage_label_table(scratch, tarnel, zelmor):
     scratch.expect_file("PROG.85S", ti85_string(b"PROG", bytes([0x00, 0xF8, 39]), code + table))
 
 
-def zelmor_garbage_code_file(scratch, tarnel, zelmor):
+def zelmor_garbage_code_file(scratch, tarnel, zelmor, tarnel_dis):
     # Every byte value twice, labels on plain bytes, on the three prefix bytes, on the last byte
     # and just past the end.
     code = bytes(range(256)) * 2
@@ -226,7 +273,7 @@ def zelmor_garbage_code_file(scratch, tarnel, zelmor):
     scratch.expect_file("PROG.85S", ti85_string(b"PROG", bytes([0x00, 0xF8, 1]), code + table))
 
 
-def zelmor_large_label_table(scratch, tarnel, zelmor):
+def zelmor_large_label_table(scratch, tarnel, zelmor, tarnel_dis):
     # 3,000 labels three bytes apart, names of 1,000 characters (one selected, one not), and
     # values beyond 0xFFFF, of which the low 16 bits count.
     code = bytearray([0xC3] * 9100)
@@ -273,7 +320,7 @@ def relocated_program(size):
     return code, listing, table
 
 
-def zelmor_console_cannot_be_written(scratch, tarnel, zelmor):
+def zelmor_console_cannot_be_written(scratch, tarnel, zelmor, tarnel_dis):
     # A run whose console fails ends with status 1, and so it changes no file: with standard
     # output closed (its descriptor must not be taken by a file the run writes) and on a full device.
     code = bytes([0xC3, 0x00, 0x00])
@@ -288,7 +335,7 @@ def zelmor_console_cannot_be_written(scratch, tarnel, zelmor):
             scratch.expect_file("PROG.BIN", code)
 
 
-def zelmor_file_size_limit(scratch, tarnel, zelmor):
+def zelmor_file_size_limit(scratch, tarnel, zelmor, tarnel_dis):
     # The output (67 + 4 + 804 + 3 bytes) and the code file with its table (804 bytes) are both
     # beyond the limit, the code file as it is (600 bytes) is not.
     code, listing, table = relocated_program(600)
@@ -327,7 +374,7 @@ def zelmor_file_size_limit(scratch, tarnel, zelmor):
     scratch.expect_file("PROG.85S", ti85_string(b"PROG", bytes([0x00, 0xF8, 804 % 256]), code + table))
 
 
-def zelmor_interrupted_while_writing(scratch, tarnel, zelmor):
+def zelmor_interrupted_while_writing(scratch, tarnel, zelmor, tarnel_dis):
     # The output is a FIFO with a one-page buffer that nobody reads, so the run is surely stopped
     # in the middle of writing the output when SIGTERM comes. It has not succeeded: the code file
     # must be as it was, and no temporary file may be left.
@@ -357,7 +404,68 @@ def zelmor_interrupted_while_writing(scratch, tarnel, zelmor):
     scratch.expect("files", ["PROG.85S", "PROG.BIN", "PROG.LST"], folder_names(scratch))
 
 
-def zelmor_listing_without_line_ends(scratch, tarnel, zelmor):
+def zelmor_console_gone_before_success(scratch, tarnel, zelmor, tarnel_dis):
+    # The console's reader leaves once it has the statistics, while the run waits for the reader
+    # of its output, a FIFO. Then "Success." cannot be told, and so the code file must not change:
+    # the run ends by SIGPIPE, or with status 1 when SIGPIPE is ignored.
+    code, listing, table = relocated_program(30)
+    scratch.write("PROG.BIN", code)
+    scratch.write("PROG.LST", listing)
+    fifo = scratch.folder / "PROG.85S"
+    os.mkfifo(fifo)
+    told = (ZELMOR_BANNER + statistics(30, 10, 0)).encode()
+    ignore_sigpipe = lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)  # noqa: E731
+    for what, preexec, status in (("killed", None, -signal.SIGPIPE), ("ignored", ignore_sigpipe, 1)):
+        process = subprocess.Popen(zelmor_command(zelmor, ["PROG.BIN"]), cwd=scratch.folder,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                   preexec_fn=preexec)
+        console = process.stdout.read(len(told))
+        process.stdout.close()
+        with open(fifo, "rb") as output:
+            written = output.read()
+        scratch.expect(f"{what}: status", status, process.wait(timeout=600))
+        scratch.expect(f"{what}: console before its reader left", told, console)
+        # The title runs up to the count's high byte 0x00: 44 bytes.
+        scratch.expect(f"{what}: output", ti85_string(b"PROG", bytes([0x00, 0xF8, 44]), code + table), written)
+        scratch.expect_file("PROG.BIN", code)
+        scratch.expect(f"{what}: files", ["PROG.85S", "PROG.BIN", "PROG.LST"], folder_names(scratch))
+
+
+def zelmor_two_runs_on_one_code_file(scratch, tarnel, zelmor, tarnel_dis):
+    # The first run is held while it waits for the reader of its output, a FIFO, and the second
+    # starts meanwhile. They must act as runs one after the other: the code file gets two tables,
+    # the second computed on the code with the first, which moves no operand.
+    code, listing, table = relocated_program(30)
+    scratch.write("PROG.BIN", code)
+    scratch.write("PROG.LST", listing)
+    fifo = scratch.folder / "PROG.85S"
+    os.mkfifo(fifo)
+    runs = []
+    for _ in range(2):
+        runs.append(subprocess.Popen(zelmor_command(zelmor, ["PROG.BIN"]), cwd=scratch.folder,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL))
+        time.sleep(5 if under_wrapper() else 0.5)
+    reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+    try:
+        deadline = time.monotonic() + 600
+        while any(run.poll() is None for run in runs) and time.monotonic() < deadline:
+            ready, _, _ = select.select([reader], [], [], 0.1)
+            try:
+                if ready:
+                    os.read(reader, 65536)
+            except BlockingIOError:  # a writer came or went without data
+                pass
+    finally:
+        os.close(reader)
+    for number, run in enumerate(runs, 1):
+        scratch.expect(f"run {number}: status", 0, run.wait(timeout=600))
+        scratch.expect(f"run {number}: success", True, run.stdout.read().endswith(SUCCESS.encode()))
+        run.stdout.close()
+    scratch.expect_file("PROG.BIN", code + table + table)
+    scratch.expect("files", ["PROG.85S", "PROG.BIN", "PROG.LST"], folder_names(scratch))
+
+
+def zelmor_listing_without_line_ends(scratch, tarnel, zelmor, tarnel_dis):
     # 8 MB in lines of 256 characters, the last of which starts with the separator '-'; the label
     # table follows on the same "line". Reading it must take time in proportion to its size:
     # measured as the processor time beyond that of a run on a small listing.
@@ -390,6 +498,8 @@ CASES = {
     "tarnel-console-on-full-device": tarnel_console_on_full_device,
     "tarnel-standard-output-on-full-device": tarnel_standard_output_on_full_device,
     "tarnel-unreadable-files": tarnel_unreadable_files,
+    "tarnel-crafted-symbol-names": tarnel_crafted_symbol_names,
+    "tarnel-target-beyond-file-size-limit": tarnel_target_beyond_file_size_limit,
     "zelmor-garbage-listing-without-table": zelmor_garbage_listing_without_table,
     "zelmor-garbage-label-table": zelmor_garbage_label_table,
     "zelmor-garbage-code-file": zelmor_garbage_code_file,
@@ -398,6 +508,8 @@ CASES = {
     "zelmor-file-size-limit": zelmor_file_size_limit,
     "zelmor-interrupted-while-writing": zelmor_interrupted_while_writing,
     "zelmor-listing-without-line-ends": zelmor_listing_without_line_ends,
+    "zelmor-console-gone-before-success": zelmor_console_gone_before_success,
+    "zelmor-two-runs-on-one-code-file": zelmor_two_runs_on_one_code_file,
 }
 
 
@@ -406,10 +518,10 @@ def main(cases=None):
     if len(sys.argv) == 2 and sys.argv[1] == "--list":
         print("\n".join(cases))
         return
-    tarnel, zelmor, case = sys.argv[1:4]
+    tarnel, zelmor, tarnel_dis, case = sys.argv[1:5]
     with tempfile.TemporaryDirectory() as folder:
         scratch = Scratch(folder)
-        cases[case](scratch, tarnel, zelmor)
+        cases[case](scratch, tarnel, zelmor, tarnel_dis)
     if scratch.failures:
         print(f"fault case {case} failed:")
         print("\n".join(scratch.failures))

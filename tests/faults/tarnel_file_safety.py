@@ -4,7 +4,7 @@ destination behind a symbolic link, closed or unreadable standard streams, count
 and a memory limit. Each case works in a scratch folder, with expectations worked out from the
 rules.
 
-Usage: tarnel_file_safety.py TARNEL ZELMOR CASE   (or --list)
+Usage: tarnel_file_safety.py TARNEL ZELMOR TARNEL_DIS CASE   (or --list)
 The environment variable TOOL_WRAPPER, when set, is a command that the program runs under.
 Exit status 77 means the case was skipped.
 """
@@ -26,7 +26,7 @@ def leftovers(scratch):
     return sorted(name for name in os.listdir(scratch.folder) if name.startswith("."))
 
 
-def interrupted_run_keeps_old_files(scratch, tarnel, zelmor):
+def interrupted_run_keeps_old_files(scratch, tarnel, zelmor, tarnel_dis):
     # The source is a pipe kept open, so the run is surely in the middle of reading when the
     # signal comes: its temporary files exist, and it must remove them and die by the signal.
     scratch.write("game", b"the old target")
@@ -48,7 +48,7 @@ def interrupted_run_keeps_old_files(scratch, tarnel, zelmor):
     scratch.expect("files left behind", [], leftovers(scratch))
 
 
-def destination_behind_a_link(scratch, tarnel, zelmor):
+def destination_behind_a_link(scratch, tarnel, zelmor, tarnel_dis):
     # A link stays the link and its file gets the new contents with its own permission bits; a
     # new file gets 0666 less the umask.
     os.mkdir(scratch.folder / "out")
@@ -70,7 +70,7 @@ def destination_behind_a_link(scratch, tarnel, zelmor):
         name for name in os.listdir(scratch.folder / "out") if name.startswith(".")))
 
 
-def closed_standard_output(scratch, tarnel, zelmor):
+def closed_standard_output(scratch, tarnel, zelmor, tarnel_dis):
     # The target must not take the free descriptor 1, where the listing would then land: the
     # listing's writes fail instead, which shows when its buffer goes out at the end.
     scratch.write("game.trn", b"        CLS\n")
@@ -86,7 +86,7 @@ def closed_standard_output(scratch, tarnel, zelmor):
     scratch.expect("files left behind", [], leftovers(scratch))
 
 
-def unreadable_standard_input(scratch, tarnel, zelmor):
+def unreadable_standard_input(scratch, tarnel, zelmor, tarnel_dis):
     # A directory, and a closed descriptor, are read errors, not the end of an empty source.
     wrapper = shlex.split(os.environ.get("TOOL_WRAPPER", ""))
     folder = os.open(scratch.folder, os.O_RDONLY)
@@ -106,7 +106,7 @@ def unreadable_standard_input(scratch, tarnel, zelmor):
         os.close(folder)
 
 
-def warning_count_past_16_bits(scratch, tarnel, zelmor):
+def warning_count_past_16_bits(scratch, tarnel, zelmor, tarnel_dis):
     scratch.write("game.trn", b"        END X\n" * 65536)
     result = scratch.run(tarnel, ["game"])
     scratch.expect("status", 1, result.returncode)
@@ -116,7 +116,7 @@ def warning_count_past_16_bits(scratch, tarnel, zelmor):
     scratch.expect("totals", totals, result.stderr[-len(totals):])
 
 
-def memory_limit(scratch, tarnel, zelmor):
+def memory_limit(scratch, tarnel, zelmor, tarnel_dis):
     # A memory limit is met outside the string pool too: in the symbol index and the tables a big
     # program needs. Sanitizers and valgrind reserve more address space than any limit allows.
     limit = 64 << 20

@@ -79,8 +79,8 @@ TEST(StringPool, ReleaseFreesTheChainAndANewReservationStartsAFreshOne) {
 
 TEST(StringPool, CopiesAndRecordsStayValidAcrossBlocks) {
     StringPool pool;
-    const char* first = pool_copy_string(pool, 128, "LOOP");
-    for (int i = 0; i < 2000; ++i) pool_copy_string(pool, 128, "filler text that fills blocks");
+    const char* first = pool_copy_string(pool, "LOOP");
+    for (int i = 0; i < 2000; ++i) pool_copy_string(pool, "filler text that fills blocks");
     struct Record {
         std::int64_t wide;
         const char* text;

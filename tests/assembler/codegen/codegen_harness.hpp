@@ -84,11 +84,11 @@ inline Statement& CodegenHarness::statement(std::string_view source, std::int32_
         const std::size_t comma = rest.find(',');
         const std::string_view text = detail::trimmed(rest.substr(0, comma));
         rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
-        *tail = pool_new(captured.pool, Operand{pool_copy_string(captured.pool, 128, text), nullptr});
+        *tail = pool_new(captured.pool, Operand{pool_copy_string(captured.pool, text), nullptr});
         tail = &(*tail)->next;
         ++count;
     }
-    const SourcePosition position{line, file_name, pool_copy_string(captured.pool, 256, source), 0, address};
+    const SourcePosition position{line, file_name, pool_copy_string(captured.pool, source), 0, address};
     return *pool_new(captured.pool, Statement{position, static_cast<std::uint16_t>(keyword), count, head, nullptr});
 }
 

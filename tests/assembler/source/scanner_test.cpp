@@ -33,8 +33,7 @@ TEST_P(ScannerCases, SplitsKeywordAndOperands) {
     EXPECT_EQ(*cursor, '\0');
 }
 
-const std::string a126(126, 'A');
-const std::string a127(127, 'A');
+const std::string long_field(40000, 'A');  // longer than a block of the pool, too
 
 INSTANTIATE_TEST_SUITE_P(
     LexicalRules, ScannerCases,
@@ -61,9 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "DA",
                  {"\xC9"
                   "A"}},
-        ScanCase{"DB " + a126 + ",5", "DB", {a126, "5"}},
-        ScanCase{"DB " + a127 + ",5", "DB", {a127}},  // the limit drops the rest of the line
-        ScanCase{"DB " + a127 + "BBB,5", "DB", {a127}}));
+        ScanCase{"DB " + long_field + ",5", "DB", {long_field, "5"}},  // fields have no length limit
+        ScanCase{long_field + " CLS", long_field, {"CLS"}}));
 
 TEST(Scanner, KeywordFieldStopsAtBlankCommaOrComment) {
     FieldBuffer buffer;
