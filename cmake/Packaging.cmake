@@ -26,8 +26,8 @@ file(CONFIGURE OUTPUT ${debian_copyright} CONTENT [=[
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: ${TOOLCHAIN_PACKAGE_NAME}
 Upstream-Contact: ${TOOLCHAIN_MAINTAINER}
-Comment: The programs tarnel, tarnel-dis and zelmor and their manual pages are released
- under the MIT licence; Debian calls its text "Expat".
+Comment: The programs tarnel, tarnel-dis, tarnel-run and zelmor and their manual pages
+ are released under the MIT licence; Debian calls its text "Expat".
 
 Files: *
 Copyright: ${copyright_years} ${copyright_holder}
@@ -48,13 +48,15 @@ install(FILES ${debian_copyright} ${PROJECT_BINARY_DIR}/packaging/changelog.gz
 set(CPACK_PACKAGE_NAME "${TOOLCHAIN_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VENDOR "The tarnel authors")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "CHIP-8 assembler, disassembler and TI-85 string packer for calculators")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "CHIP-8 assembler, disassembler, interpreter and TI-85 string packer")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 tarnel is a two-pass assembler for CHIP-8 and its calculator dialects
 CHIP-48 and Super Chip-48 V1.0 and V1.1. It writes a listing with
 cross-references and the program as an HP48 binary object, an HP48 ASCII
 transfer file, a raw binary or a hex string. tarnel-dis turns such a
 program back into tarnel source that assembles to the same bytes.
+tarnel-run runs it as the COSMAC VIP or the HP48 interpreters did, in a
+window or headless with key scripts and screen checks for tests.
 zelmor packs a Z80 program assembled by TASM into a TI-85 string variable
 file for the Tolvar and Kelvo shells, appending the address table the shell
 needs to relocate it.]=])

@@ -1,7 +1,6 @@
 #include "source_writer.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "chip8/address_space.hpp"
 #include "chip8/instruction_forms.hpp"
 #include "chip8/number_text.hpp"
+#include "instruction_text.hpp"
 #include "layout.hpp"
 #include "version.hpp"
 #include "word_forms.hpp"
@@ -168,31 +168,8 @@ private:
     }
 
     std::string operands_text(const DecodedForm& decoded, std::uint16_t word) const {
-        std::string text;
-        for (std::uint8_t i = 0; i < decoded.form->operand_count; ++i)
-            text += (i == 0 ? "" : ", ") + operand_text(decoded, decoded.form->operands[i], word);
-        return text;
-    }
-
-    std::string operand_text(const DecodedForm& decoded, Shape shape, std::uint16_t word) const {
-        const auto field = [&](Shape place) {
-            const std::uint16_t mask = shape_field(place);
-            return static_cast<unsigned>((word & mask) >> std::countr_zero(mask));
-        };
-        switch (shape) {
-            case Shape::vx:
-            case Shape::vy:
-                return std::string(register_keywords[static_cast<std::size_t>(Register::V0) + field(shape)].name);
-            case Shape::byte: return chip8::hex_text(field(shape), 2);
-            case Shape::nibble: return std::to_string(field(shape));
-            case Shape::address:
-                // SYS calls machine code, which is no part of the CHIP-8 program.
-                return decoded.form->machine->operation == chip8::Operation::machine_call
-                           ? chip8::hex_text(field(shape), 3)
-                           : address_text(field(shape));
-            default:
-                return std::string(register_keywords[static_cast<std::size_t>(shape_register(shape).value())].name);
-        }
+        return tarnel::dis::operands_text(decoded, word,
+                                          [this](std::uint32_t address) { return address_text(address); });
     }
 
     std::string address_text(std::uint32_t address) const {

@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/ci-deps/test-tools.sh
 bash scripts/ci-deps/packer-tifiles.sh
 bash scripts/ci-deps/web-tools.sh
+bash scripts/ci-deps/interpreter-libs.sh
 
 # The web page, which the browser tests of the develop build open.
 cmake --preset web && cmake --build --preset web

@@ -95,25 +95,8 @@ public:
         return bytes;
     }
 
-    // Words of the forms the dialect takes, with random fields; addresses mostly inside the
-    // program, so that labels are many.
     Bytes random_instructions(std::size_t length, chip8::Dialect dialect) {
-        std::vector<const chip8::InstructionForm*> forms;
-        for (const chip8::InstructionForm& form : chip8::instruction_forms)
-            if (!form.dialect || chip8::takes(dialect, *form.dialect)) forms.push_back(&form);
-        Bytes bytes;
-        while (bytes.size() + 2 <= length) {
-            const chip8::InstructionForm& form = *forms[below(forms.size())];
-            auto word = static_cast<std::uint16_t>(form.word | (below(0x10000) & form.fields));
-            if ((form.fields & chip8::field::x) == chip8::field::x)
-                word = static_cast<std::uint16_t>((word & ~0x0F00) | below(form.highest_x + 1u) << 8);
-            if (form.fields == chip8::field::address && below(4) != 0)
-                word = static_cast<std::uint16_t>((word & 0xF000) | (chip8::program_start + below(length)));
-            bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-            bytes.push_back(static_cast<std::uint8_t>(word));
-        }
-        if (bytes.size() < length) bytes.push_back(static_cast<std::uint8_t>(below(256)));
-        return bytes;
+        return testing::random_instructions(random_, length, dialect);
     }
 
 private:

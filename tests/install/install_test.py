@@ -76,6 +76,10 @@ def main():
             sys.exit(f"installed tarnel warned on wormy.trn:\n{assembled.stderr}")
         if not (scratch / "wormy").stat().st_size or not (scratch / "wormy.lst").stat().st_size:
             sys.exit("installed tarnel left an empty target or listing")
+        ran = run([staging / bindir / "tarnel-run", "--frames", "300", "--screen", "wormy"], cwd=scratch)
+        rows = ran.stdout.splitlines()
+        if len(rows) != 32 or rows[13] != "." * 25 + "####." * 3 + "." * 24:
+            sys.exit(f"installed tarnel-run did not show wormy's score:\n{ran.stdout}")
 
         for name in ("HELLO.BIN", "HELLO.LST"):
             shutil.copy(examples / "packer" / name, scratch)

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "captured_file.hpp"
+#include "chip8/address_space.hpp"
+#include "chip8/instruction_forms.hpp"
 #include "chip8/number_text.hpp"
 #include "common/file_handle.hpp"
 #include "driver/run.hpp"
@@ -90,6 +92,28 @@ std::string hex_dump(std::span<const std::uint8_t> bytes) {
         text += '\n';
     }
     return text;
+}
+
+std::vector<std::uint8_t> random_instructions(std::mt19937_64& random, std::size_t length, chip8::Dialect dialect) {
+    const auto below = [&](std::size_t limit) {
+        return std::uniform_int_distribution<std::size_t>(0, limit - 1)(random);
+    };
+    std::vector<const chip8::InstructionForm*> forms;
+    for (const chip8::InstructionForm& form : chip8::instruction_forms)
+        if (!form.dialect || chip8::takes(dialect, *form.dialect)) forms.push_back(&form);
+    std::vector<std::uint8_t> bytes;
+    while (bytes.size() + 2 <= length) {
+        const chip8::InstructionForm& form = *forms[below(forms.size())];
+        auto word = static_cast<std::uint16_t>(form.word | (below(0x10000) & form.fields));
+        if ((form.fields & chip8::field::x) == chip8::field::x)
+            word = static_cast<std::uint16_t>((word & ~0x0F00) | below(form.highest_x + 1u) << 8);
+        if (form.fields == chip8::field::address && below(4) != 0)
+            word = static_cast<std::uint16_t>((word & 0xF000) | (chip8::program_start + below(length)));
+        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(word));
+    }
+    if (bytes.size() < length) bytes.push_back(static_cast<std::uint8_t>(below(256)));
+    return bytes;
 }
 
 }  // namespace tarnel::dis::testing

@@ -2,12 +2,15 @@
 // shared by the tests and the fuzz target.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chip8/dialects.hpp"
 #include "chip8/program_files.hpp"
 
 namespace tarnel::dis::testing {
@@ -48,5 +51,9 @@ std::string round_trip_failure(std::span<const std::uint8_t> file, const chip8::
 
 // The bytes as a hex dump, 16 to a line, for failure reports.
 std::string hex_dump(std::span<const std::uint8_t> bytes);
+
+// Words of the forms the dialect takes, with random fields; addresses mostly inside the program
+// of `length` bytes (an odd length ends with a random byte), so that labels are many.
+std::vector<std::uint8_t> random_instructions(std::mt19937_64& random, std::size_t length, chip8::Dialect dialect);
 
 }  // namespace tarnel::dis::testing

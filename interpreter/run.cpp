@@ -1,0 +1,249 @@
+#include "run.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chip8/program_files.hpp"
+#include "command_line.hpp"
+#include "common/file_handle.hpp"
+#include "common/replacing_output.hpp"
+#include "dialect_choice.hpp"
+#include "key_script.hpp"
+#include "machine.hpp"
+#include "png_image.hpp"
+#include "profiles.hpp"
+#include "screen_text.hpp"
+#include "trace.hpp"
+#include "version.hpp"
+#include "window.hpp"
+
+namespace tarnel::run {
+namespace {
+
+// Far more than any form of the largest program takes, so a mistaken input is not read whole.
+constexpr std::size_t largest_input = std::size_t{1} << 20;
+// Headless runs repeat: the random numbers start from the same seed unless asked otherwise.
+constexpr std::uint32_t headless_seed = 1;
+
+// An error that ends the run: the file concerned (empty for none) and the reason.
+struct RunError {
+    std::string file;
+    std::string reason;
+};
+
+std::string system_reason(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
+
+std::vector<std::uint8_t> read_whole(std::FILE* file, const std::string& name) {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[4096];
+    std::size_t got = 0;
+    errno = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (bytes.size() > largest_input)
+            throw RunError{name, "larger than " + std::to_string(largest_input) + " bytes: no CHIP-8 program is"};
+    }
+    if (std::ferror(file)) throw RunError{name, system_reason("cannot read", errno != 0 ? errno : EIO)};
+    return bytes;
+}
+
+std::vector<std::uint8_t> read_file(const std::string& name) {
+    const toolchain::FileHandle file(std::fopen(name.c_str(), "rb"));
+    if (!file) throw RunError{name, system_reason("cannot open", errno)};
+    return read_whole(file.get(), name);
+}
+
+std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Everything the run needs, read and checked before the machine starts.
+struct Setup {
+    std::string program_name;
+    std::vector<std::uint8_t> program;
+    Profile profile;
+    std::string dialect_reason;
+    std::vector<KeyEvent> keys;
+    std::optional<std::string> expected_screen;
+};
+
+Setup prepare(const CommandLine& line, const Streams& streams) {
+    Setup setup{
+        line.program == "-" ? "standard input" : line.program, {}, profile_of(chip8::Dialect::chip8), {}, {}, {}};
+    const std::vector<std::uint8_t> file =
+        line.program == "-" ? read_whole(streams.input, setup.program_name) : read_file(line.program);
+    try {
+        setup.program = chip8::read_program(file).bytes;
+    } catch (const chip8::FormatError& error) {
+        throw RunError{setup.program_name, error.what()};
+    }
+
+    chip8::Dialect dialect = chip8::Dialect::chip8;
+    if (line.dialect) {
+        dialect = *line.dialect;
+        setup.dialect_reason = "as asked";
+    } else {
+        const DialectChoice choice = choose_dialect(setup.program);
+        dialect = choice.dialect;
+        setup.dialect_reason = choice.super_chip_found ? "the program uses Super Chip instructions"
+                                                       : "the program uses no Super Chip instruction";
+    }
+    setup.profile = profile_of(dialect);
+    if (const std::optional<QuirksError> error = apply_quirks(line.quirks, setup.profile.quirks))
+        throw RunError{"--quirks", error->message};
+    if (line.instructions_per_frame) setup.profile.instructions_per_frame = *line.instructions_per_frame;
+
+    if (!line.keys.empty()) {
+        const bool from_file = line.keys.starts_with('@');
+        const std::string script = from_file ? text_of(read_file(line.keys.substr(1))) : line.keys;
+        try {
+            setup.keys = read_key_script(script);
+        } catch (const KeyScriptError& error) {
+            throw RunError{from_file ? line.keys.substr(1) : "--keys", error.what()};
+        }
+    }
+    if (!line.expected_screen.empty()) setup.expected_screen = text_of(read_file(line.expected_screen));
+    if (!line.screenshot.empty() && !png_available())
+        throw RunError{line.screenshot, "cannot write PNG files: this tarnel-run was built without libpng"};
+    return setup;
+}
+
+std::string dialect_text(const Setup& setup) {
+    const Profile& profile = setup.profile;
+    return std::string(chip8::dialect_row(profile.dialect).name) + " (" + setup.dialect_reason + "), quirks " +
+           quirks_text(profile.quirks) + ", " + std::to_string(profile.instructions_per_frame) +
+           " instructions a frame, " + std::to_string(profile.frame_rate) + " frames a second";
+}
+
+// The trace goes to a file that replaces the old one when the run ends, or to the output.
+class TraceOutput {
+public:
+    TraceOutput(const std::string& name, std::FILE* standard_output) : name_(name) {
+        if (name.empty()) return;
+        if (name == "-") {
+            stream_ = standard_output;
+            return;
+        }
+        file_ = toolchain::ReplacingOutput(name, "w");
+        if (!file_) throw RunError{name, system_reason("cannot open", file_.error())};
+        stream_ = file_.stream();
+    }
+    std::FILE* stream() const { return stream_; }
+    void finish() {
+        if (stream_ == nullptr) return;
+        const bool written = name_ == "-" ? std::fflush(stream_) == 0 : file_.commit();
+        if (!written) throw RunError{name_ == "-" ? "standard output" : name_, system_reason("cannot write", errno)};
+    }
+
+private:
+    std::string name_;
+    toolchain::ReplacingOutput file_;
+    std::FILE* stream_ = nullptr;
+};
+
+Machine run_headless(const CommandLine& line, const Setup& setup, std::uint32_t seed, TraceWriter* trace) {
+    Machine machine(setup.program, setup.profile, setup.profile.quirks, seed);
+    std::size_t next_key = 0;
+    for (unsigned frame = 0; frame < *line.frames; ++frame) {
+        for (; next_key < setup.keys.size() && setup.keys[next_key].frame == frame; ++next_key)
+            machine.set_key(setup.keys[next_key].key, setup.keys[next_key].down);
+        if (trace) trace->start_frame(frame);
+        machine.run_frame(setup.profile.instructions_per_frame, trace);
+        if (machine.state() == MachineState::exited || machine.state() == MachineState::stopped) break;
+    }
+    return machine;
+}
+
+void write_screenshot(const CommandLine& line, const Setup& setup, const Machine& machine) {
+    toolchain::ReplacingOutput output(line.screenshot, "wb");
+    if (!output) throw RunError{line.screenshot, system_reason("cannot open", output.error())};
+    const std::string failure = write_png(output.stream(), machine.pixels(), setup.profile.extended_screen, line.scale);
+    if (!failure.empty()) throw RunError{line.screenshot, failure};
+    if (!output.commit()) throw RunError{line.screenshot, system_reason("cannot write", output.error())};
+}
+
+void report(std::FILE* console, const std::string& file, const std::string& reason) {
+    std::fprintf(console, "%s: %s%s%s\n", program_name, file.c_str(), file.empty() ? "" : ": ", reason.c_str());
+    std::fflush(console);
+}
+
+int interpret(const CommandLine& line, const Streams& streams) {
+    const Setup setup = prepare(line, streams);
+    TraceOutput trace_output(line.trace, streams.output);
+    std::optional<TraceWriter> trace;
+    if (trace_output.stream() != nullptr) {
+        trace.emplace(trace_output.stream());
+        std::fprintf(trace_output.stream(), "; %s: %s\n", setup.program_name.c_str(), dialect_text(setup).c_str());
+    }
+    std::optional<Machine> ended;
+    if (line.frames) {
+        ended.emplace(run_headless(line, setup, line.seed.value_or(headless_seed), trace ? &*trace : nullptr));
+    } else {
+        if (!window_available())
+            throw RunError{"", "this tarnel-run was built without its window (SDL2): run headless with --frames"};
+        const auto seed =
+            line.seed.value_or(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        WindowRequest request{std::string(program_name) + " - " + setup.program_name + " - " + dialect_text(setup),
+                              line.scale,
+                              setup.profile.extended_screen,
+                              setup.profile.frame_rate,
+                              setup.profile.instructions_per_frame,
+                              [&] { return Machine(setup.program, setup.profile, setup.profile.quirks, seed); },
+                              trace ? &*trace : nullptr};
+        try {
+            ended.emplace(run_in_window(request));
+        } catch (const WindowError& error) {
+            throw RunError{"", error.reason};
+        }
+    }
+    trace_output.finish();
+    const Machine& machine = *ended;
+    if (machine.state() == MachineState::stopped) throw RunError{setup.program_name, machine.stop_reason()};
+
+    if (!line.screenshot.empty()) write_screenshot(line, setup, machine);
+    const std::string screen = screen_text(machine.pixels(), setup.profile.extended_screen);
+    if (line.screen && (std::fputs(screen.c_str(), streams.output) < 0 || std::fflush(streams.output) != 0))
+        throw RunError{"standard output", system_reason("cannot write", errno)};
+    if (setup.expected_screen) {
+        const std::string differences = screen_differences(*setup.expected_screen, screen);
+        if (!differences.empty()) {
+            report(streams.console, line.expected_screen, "the screen differs:");
+            std::fputs(differences.c_str(), streams.console);
+            std::fflush(streams.console);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int show(const std::string& text, std::FILE* output) {
+    return std::fputs(text.c_str(), output) >= 0 && std::fflush(output) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int run_interpreter(std::span<const std::string_view> arguments, Streams streams) {
+    try {
+        const CommandLine line = read_command_line(arguments);
+        switch (line.request) {
+            case CommandLine::Request::help: return show(help_text(), streams.output);
+            case CommandLine::Request::version: return show(version_text(), streams.output);
+            case CommandLine::Request::usage_error:
+                report(streams.console, "",
+                       line.error + " (usage: " + program_name + " [options] PROGRAM; " + program_name +
+                           " --help lists the options)");
+                return 1;
+            case CommandLine::Request::run: return interpret(line, streams);
+        }
+    } catch (const RunError& error) {
+        report(streams.console, error.file, error.reason);
+    } catch (const std::bad_alloc&) {
+        report(streams.console, "", "out of memory");
+    }
+    return 1;
+}
+
+}  // namespace tarnel::run
