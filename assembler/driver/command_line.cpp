@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "base/checked_output.hpp"
@@ -19,6 +21,19 @@ std::string choose_name(std::span<const std::string_view> arguments, std::size_t
     if (name == ".") name = fallback;
     if (name == "-") name = standard_stream;
     return name;
+}
+
+// A listing in a regular file gets a large buffer, so that a big listing takes a few dozen
+// writes instead of one per 4 KB. A device or a pipe keeps the usual one, so that a failing write
+// shows as soon as it did before.
+constexpr std::size_t listing_buffer_size = 64 * 1024;
+
+void enlarge_listing_buffer(OutputFiles& files) {
+    std::FILE* listing = files.list_output.stream();
+    struct stat status {};
+    if (::fstat(::fileno(listing), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    files.listing_buffer = std::make_unique<char[]>(listing_buffer_size);
+    std::setvbuf(listing, files.listing_buffer.get(), _IOFBF, listing_buffer_size);
 }
 
 bool is_device(const std::string& name) {
@@ -79,6 +94,7 @@ void open_listing(Run& run) {
         fatal_file_error(messages::output_is_input, files.list_name);
     files.list_output = toolchain::ReplacingOutput(files.list_name, "w");
     if (!files.list_output) fatal_file_error(messages::unable_to_open, files.list_name, files.list_output.reason());
+    enlarge_listing_buffer(files);
     run.diagnostics.listing = files.list_output.stream();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ struct OutputFiles {
     std::string source_name;
     std::string list_name;
     toolchain::ReplacingOutput target;
+    std::unique_ptr<char[]> listing_buffer;  // before list_output, so that it outlives the stream
     toolchain::ReplacingOutput list_output;  // the listing's stream, once open, is Diagnostics::listing
 };
 

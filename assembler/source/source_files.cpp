@@ -6,12 +6,6 @@
 #include "base/fatal.hpp"
 
 namespace tarnel {
-namespace {
-
-constexpr std::size_t source_buffer_size = 64 * 1024;
-
-}  // namespace
-
 toolchain::FileHandle open_source_file(const char* name, int& reason) {
     errno = 0;
     toolchain::FileHandle file(std::fopen(name, "r"));
@@ -21,8 +15,9 @@ toolchain::FileHandle open_source_file(const char* name, int& reason) {
         file.reset();
         reason = EISDIR;
     }
-    // A larger buffer than the default block saves most of the system calls of a big source.
-    if (file) std::setvbuf(file.get(), nullptr, _IOFBF, source_buffer_size);
+    // The line reader takes the file in large blocks of its own: a stream buffer would only split
+    // each of its reads in two.
+    if (file) std::setvbuf(file.get(), nullptr, _IONBF, 0);
     return file;
 }
 
