@@ -6,6 +6,24 @@
 #include "base/fatal.hpp"
 
 namespace tarnel {
+namespace {
+
+// Blanks the control characters of freshly read bytes but the newlines, which end the lines,
+// and the NUL bytes, which end their texts; true when it met a NUL byte. A counted loop without
+// branches over one buffer, which the compiler can vectorise.
+bool blank_controls(char* bytes, std::size_t size) {
+    unsigned char nul_seen = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const unsigned blanked = (unsigned{c < ' '} & unsigned{c != '\n'} & unsigned{c != '\0'}) | unsigned{c == 0x7F};
+        const auto mask = static_cast<unsigned char>(0u - blanked);
+        nul_seen |= static_cast<unsigned char>(c == '\0');
+        bytes[i] = static_cast<char>((c & ~mask) | (' ' & mask));
+    }
+    return nul_seen != 0;
+}
+
+}  // namespace
 
 bool LineReader::fill() {
     if (at_end_ || read_error_ != 0) return false;
@@ -17,6 +35,7 @@ bool LineReader::fill() {
     if (filled_ == block_.size()) block_.resize(2 * block_.size());
     errno = 0;
     const std::size_t got = std::fread(block_.data() + filled_, 1, block_.size() - filled_, file_);
+    if (blank_controls(block_.data() + filled_, got)) nul_seen_ = true;
     filled_ += got;
     if (got == 0 || std::ferror(file_) != 0 || std::feof(file_) != 0) {
         if (std::ferror(file_) != 0)
@@ -40,15 +59,13 @@ const char* LineReader::next_line(const char* file_name) {
     const std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - line) + 1 : filled_ - start_;
     start_ += length;
 
-    const std::size_t text_length = ::strnlen(line, length);
+    // Until a NUL byte has been read, every text runs to the end of its line.
+    const std::size_t text_length = nul_seen_ ? ::strnlen(line, length) : length;
     if (text_.size() < text_length + 1) text_.resize(text_length + 1);
     char* text = text_.data();
     std::memcpy(text, line, text_length);
-    // A counted loop without branches over one buffer, which the compiler can vectorise.
-    for (std::size_t i = 0; i < text_length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        text[i] = static_cast<char>(c < ' ' || c == 0x7F ? ' ' : c);
-    }
+    // The newline is a control character too.
+    if (newline != nullptr && text_length == length) text[text_length - 1] = ' ';
     text[text_length] = '\0';
     return text;
 }

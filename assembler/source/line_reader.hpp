@@ -27,7 +27,8 @@ private:
     std::size_t start_ = 0;   // the first byte not handed out yet
     std::size_t filled_ = 0;  // one past the last byte read
     bool at_end_ = false;
-    int read_error_ = 0;  // errno of a failed read, handed on once the lines before it are out
+    bool nul_seen_ = false;  // a NUL byte has been read: texts may end before their lines
+    int read_error_ = 0;     // errno of a failed read, handed on once the lines before it are out
     std::vector<char>& text_;
 
     static constexpr std::size_t block_size = 64 * 1024;
