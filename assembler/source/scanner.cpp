@@ -1,5 +1,6 @@
 #include "source/scanner.hpp"
 
+#include <array>
 #include <cstring>
 
 #include "base/messages.hpp"
@@ -7,10 +8,31 @@
 namespace tarnel {
 namespace {
 
-// Bytes are taken as signed, so 0x7F and everything above count as non-printable.
-bool is_printable(char c) { return c > ' ' && c < 0x7F; }
+// What the scanner does at each byte. Bytes are taken as signed, so 0x7F and everything above
+// count as non-printable, as blanks do.
+enum class CharClass : std::uint8_t { end, blank, plain, quote, open, close, comma, semicolon };
 
-char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+struct CharTables {
+    std::array<CharClass, 256> classes{};
+    std::array<char, 256> upper{};
+};
+
+constexpr CharTables char_tables = [] {
+    CharTables tables;
+    for (std::size_t c = 0; c < 256; ++c) {
+        tables.classes[c] = c > ' ' && c < 0x7F ? CharClass::plain : CharClass::blank;
+        tables.upper[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    tables.classes['\0'] = CharClass::end;
+    tables.classes['\''] = CharClass::quote;
+    tables.classes['('] = CharClass::open;
+    tables.classes[')'] = CharClass::close;
+    tables.classes[','] = CharClass::comma;
+    tables.classes[';'] = CharClass::semicolon;
+    return tables;
+}();
+
+CharClass class_of(char c) { return char_tables.classes[static_cast<unsigned char>(c)]; }
 
 void drop_rest_of_line(const char*& cursor) { cursor += std::strlen(cursor); }
 
@@ -20,8 +42,9 @@ std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_
     buffer.clear();
 
     const char* start = cursor;
-    while (*start != '\0' && (*start == ',' || !is_printable(*start))) ++start;
-    if (*start == '\0' || *start == ';') {
+    CharClass kind = class_of(*start);
+    while (kind == CharClass::blank || kind == CharClass::comma) kind = class_of(*++start);
+    if (kind == CharClass::end || kind == CharClass::semicolon) {
         drop_rest_of_line(cursor);
         return buffer;
     }
@@ -29,26 +52,38 @@ std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_
     bool quoting = false;
     std::int16_t depth = 0;
     const char* c = start;
-    for (; *c != '\0'; ++c) {
-        if (*c == '\'') {
+    for (;; ++c) {
+        kind = class_of(*c);
+        if (kind == CharClass::plain) {
+            // A run of plain characters is appended in one piece.
+            const char* run_end = c + 1;
+            while (class_of(*run_end) == CharClass::plain) ++run_end;
+            const std::size_t at = buffer.size();
+            buffer.append(c, run_end);
+            if (!quoting)
+                for (std::size_t i = at; i < buffer.size(); ++i)
+                    buffer[i] = char_tables.upper[static_cast<unsigned char>(buffer[i])];
+            c = run_end - 1;
+            continue;
+        }
+        if (kind == CharClass::end) break;
+        if (kind == CharClass::quote) {
             if (c != start && c[-1] == '\'') buffer += '\'';
             quoting = !quoting;
         } else if (quoting) {
             buffer += *c;
-        } else if (*c == '(') {
+        } else if (kind == CharClass::open) {
             buffer += *c;
             ++depth;
-        } else if (*c == ')') {
+        } else if (kind == CharClass::close) {
             buffer += *c;
             --depth;
-        } else if (*c == ',') {
+        } else if (kind == CharClass::comma) {
             if (depth == 0) break;
             buffer += *c;
-        } else if (*c == ';') {
+        } else if (kind == CharClass::semicolon) {
             drop_rest_of_line(c);
             break;
-        } else if (is_printable(*c)) {
-            buffer += to_upper(*c);
         } else if (stop_at_blank && depth == 0) {
             break;
         } else if (!buffer.empty() && buffer.back() != ' ') {
