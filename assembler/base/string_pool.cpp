@@ -19,7 +19,7 @@ std::byte* obtain_block(StringPool& pool) {
 
 }  // namespace
 
-std::byte* pool_reserve(StringPool& pool, std::uint16_t size) {
+std::byte* pool_reserve_slowly(StringPool& pool, std::uint16_t size) {
     if (pool.reserved_size != 0) fatal_error(messages::allocation_mismatch);
     if (size > pool_largest_reservation(pool)) fatal_error(messages::allocation_mismatch);
     if (pool.blocks.empty()) {
@@ -41,11 +41,7 @@ std::byte* pool_reserve(StringPool& pool, std::uint16_t size) {
     return pool.next_free;
 }
 
-void pool_commit(StringPool& pool, std::uint16_t used) {
-    if (pool.reserved_size == 0 || pool.reserved_size < used) fatal_error(messages::allocation_mismatch);
-    pool.next_free += used;
-    pool.reserved_size = 0;
-}
+void pool_mismatch() { fatal_error(messages::allocation_mismatch); }
 
 void pool_release(StringPool& pool) {
     if (pool.reserved_size != 0) fatal_error(messages::allocation_mismatch);

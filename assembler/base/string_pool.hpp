@@ -23,12 +23,28 @@ struct StringPool {
 
 // Fatal "Internal memory allocation mismatch" on a protocol fault,
 // "Unable to allocate more memory" when no block can be had.
-std::byte* pool_reserve(StringPool& pool, std::uint16_t size);
-void pool_commit(StringPool& pool, std::uint16_t used);
+std::byte* pool_reserve_slowly(StringPool& pool, std::uint16_t size);
+[[noreturn]] void pool_mismatch();
 void pool_release(StringPool& pool);
 
 // The most one reservation can ask for.
 std::uint16_t pool_largest_reservation(const StringPool& pool);
+
+// Inline for the common case, a reservation that fits the current block; everything else, the
+// faults included, takes the long way.
+inline std::byte* pool_reserve(StringPool& pool, std::uint16_t size) {
+    if (pool.reserved_size != 0 || pool.next_free == nullptr || size == 0 ||
+        size > pool.current_block + pool.block_size - pool.next_free)
+        return pool_reserve_slowly(pool, size);
+    pool.reserved_size = size;
+    return pool.next_free;
+}
+
+inline void pool_commit(StringPool& pool, std::uint16_t used) {
+    if (pool.reserved_size == 0 || pool.reserved_size < used) pool_mismatch();
+    pool.next_free += used;
+    pool.reserved_size = 0;
+}
 
 // A pooled copy of the whole text with its terminator; a text too long for a block gets a block
 // of its own.
