@@ -18,19 +18,20 @@ constexpr std::array<std::string_view, 5> binary_levels{"\\%", "&|^", "+-", "*/"
 
 constexpr std::string_view prefix_operators = "+-~";
 
-bool is_separator(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= 0x20 || byte >= 0x7F;
-}
+// What each byte is to the tokenizer, so that telling it costs one load.
+enum class TokenChar : std::uint8_t { name, separator, operator_character };
 
-// One flag per byte value, so that telling an operator costs a load rather than a search.
-constexpr std::array<bool, 256> operator_flags = [] {
-    std::array<bool, 256> flags{};
-    for (const char c : operator_characters) flags[static_cast<unsigned char>(c)] = true;
-    return flags;
+constexpr std::array<TokenChar, 256> token_chars = [] {
+    std::array<TokenChar, 256> kinds{};
+    for (std::size_t byte = 0; byte < kinds.size(); ++byte)
+        kinds[byte] = byte <= 0x20 || byte >= 0x7F ? TokenChar::separator : TokenChar::name;
+    for (const char c : operator_characters) kinds[static_cast<unsigned char>(c)] = TokenChar::operator_character;
+    return kinds;
 }();
 
-bool is_operator(char c) { return operator_flags[static_cast<unsigned char>(c)]; }
+TokenChar token_char(char c) { return token_chars[static_cast<unsigned char>(c)]; }
+
+bool is_operator(char c) { return token_char(c) == TokenChar::operator_character; }
 
 std::int32_t wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
@@ -89,20 +90,23 @@ std::int32_t apply_prefix(char op, std::int32_t value) {
     }
 }
 
-// The worth of a digit character, 16 (beyond every base) for any other.
-constexpr std::uint32_t digit_worth(char c) {
-    if (c >= '0' && c <= '9') return static_cast<std::uint32_t>(c - '0');
-    if (c >= 'A' && c <= 'F') return static_cast<std::uint32_t>(c - 'A' + 10);
-    return 16;
-}
+// The worth of each digit character, "." a zero digit; 16 (beyond every base) for any other.
+constexpr std::array<std::uint8_t, 256> digit_worths = [] {
+    std::array<std::uint8_t, 256> worths{};
+    worths.fill(16);
+    for (int c = '0'; c <= '9'; ++c) worths[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) worths[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'A' + 10);
+    worths['.'] = 0;
+    return worths;
+}();
 
-// Reads digits of base from the left; "." is a zero digit. A bad character stops the reading and
-// fails, keeping what was read so far; an empty digit string fails with 0.
+// Reads digits of base from the left. A bad character stops the reading and fails, keeping what
+// was read so far; an empty digit string fails with 0.
 Evaluation parse_number(std::string_view digits, std::uint32_t base) {
     Evaluation number{!digits.empty(), 0};
     std::uint32_t value = 0;
     for (const char c : digits) {
-        const std::uint32_t worth = c == '.' ? 0 : digit_worth(c);
+        const std::uint32_t worth = digit_worths[static_cast<unsigned char>(c)];
         if (worth >= base) {
             number.ok = false;
             break;
@@ -129,12 +133,12 @@ struct Parser {
     bool ok = true;          // cleared by every failing primary, operator or bracket
 
     void next_token() {
-        while (cursor < text.size() && is_separator(text[cursor])) ++cursor;
+        while (cursor < text.size() && token_char(text[cursor]) == TokenChar::separator) ++cursor;
         const std::size_t start = cursor;
         if (cursor < text.size() && is_operator(text[cursor])) {
             ++cursor;
         } else {
-            while (cursor < text.size() && !is_separator(text[cursor]) && !is_operator(text[cursor])) ++cursor;
+            while (cursor < text.size() && token_char(text[cursor]) == TokenChar::name) ++cursor;
         }
         token = text.substr(start, cursor - start);
     }
