@@ -14,4 +14,14 @@ char* format_number(char* buffer, std::int32_t value, std::uint16_t radix, std::
     return buffer;
 }
 
+void append_decimal(std::string& text, std::uint32_t value) {
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) text.push_back(digits[--count]);
+}
+
 }  // namespace tarnel

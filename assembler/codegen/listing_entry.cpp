@@ -11,16 +11,6 @@ namespace {
 
 void append(std::string& entry, const char* text) { entry.append(text, std::strlen(text)); }
 
-void append_decimal(std::string& entry, std::uint32_t value) {
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) entry.push_back(digits[--count]);
-}
-
 }  // namespace
 
 void list_statement(std::FILE* listing, const Statement& statement, std::span<const std::uint8_t> bytes,

@@ -1,6 +1,8 @@
 // The SYMBOLS and CONDITIONS sections: one line per name in key order, with cross-references.
 #include "symbols/symbol_listing.hpp"
 
+#include <string>
+
 #include "base/checked_output.hpp"
 #include "base/messages.hpp"
 #include "base/number_format.hpp"
@@ -15,27 +17,45 @@ bool printable(const SymbolReference& reference) {
     return reference.position.line_number != 0 && reference.position.xref_flag != 0;
 }
 
-void list_symbol(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options, const Symbol& symbol) {
+// "file(line)" of a definition or a reference.
+void append_position(std::string& line, const SourcePosition& position) {
+    line.append(position.file_name);
+    line.push_back('(');
+    append_decimal(line, position.line_number);
+    line.push_back(')');
+}
+
+// Each line is built whole and written at once.
+void list_symbol(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options, const Symbol& symbol,
+                 std::string& line) {
     const SymbolContext context(diagnostics, symbol);
     if (!options.on(Option::USEDYES) && symbol.position.line_number != 0 && symbol.references == nullptr)
         report_warning(diagnostics, messages::unused_symbol);
 
     char digits[4];
-    const char* value_text = symbol.pending_text != nullptr ? "UND" : format_number(digits, symbol.value, 16, 3);
-    checked_print(listing, "%s %s %s(%u)\n", value_text, symbol.name, symbol.position.file_name,
-                  unsigned{symbol.position.line_number});
+    line.assign(symbol.pending_text != nullptr ? "UND" : format_number(digits, symbol.value, 16, 3));
+    line.push_back(' ');
+    line.append(symbol.name);
+    line.push_back(' ');
+    append_position(line, symbol.position);
+    line.push_back('\n');
+    checked_write(listing, line.data(), line.size());
     if (!options.on(Option::XREFYES)) return;
-    for (const SymbolReference* reference = symbol.references; reference != nullptr; reference = reference->next)
-        if (printable(*reference))
-            checked_print(listing, "  %s(%u)\n", reference->position.file_name,
-                          unsigned{reference->position.line_number});
+    for (const SymbolReference* reference = symbol.references; reference != nullptr; reference = reference->next) {
+        if (!printable(*reference)) continue;
+        line.assign("  ");
+        append_position(line, reference->position);
+        line.push_back('\n');
+        checked_write(listing, line.data(), line.size());
+    }
 }
 
 }  // namespace
 
 void list_symbols(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options, const SymbolIndex& tree) {
     checked_print(listing, "%s", "\n-----   *SYMBOLS*   -----\n\n");
-    for_each_in_key_order(tree, [&](Symbol& symbol) { list_symbol(listing, diagnostics, options, symbol); });
+    std::string line;
+    for_each_in_key_order(tree, [&](Symbol& symbol) { list_symbol(listing, diagnostics, options, symbol, line); });
 }
 
 void list_conditions(std::FILE* listing, const SymbolIndex& tree) {
