@@ -16,12 +16,12 @@ char* format_number(char* buffer, std::int32_t value, std::uint16_t radix, std::
 
 void append_decimal(std::string& text, std::uint32_t value) {
     char digits[10];
-    int count = 0;
+    std::size_t start = sizeof digits;
     do {
-        digits[count++] = static_cast<char>('0' + value % 10);
+        digits[--start] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    while (count > 0) text.push_back(digits[--count]);
+    text.append(digits + start, sizeof digits - start);
 }
 
 }  // namespace tarnel
