@@ -1,5 +1,6 @@
 #include "codegen/listing_entry.hpp"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -9,13 +10,20 @@
 namespace tarnel {
 namespace {
 
+// The two hexadecimal digits of every byte value.
+constexpr std::array<std::array<char, 2>, 256> hex_pairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (std::size_t byte = 0; byte < pairs.size(); ++byte) pairs[byte] = {digits[byte >> 4], digits[byte & 0xF]};
+    return pairs;
+}();
+
 void append(std::string& entry, const char* text) { entry.append(text, std::strlen(text)); }
 
 }  // namespace
 
 void list_statement(std::FILE* listing, const Statement& statement, std::span<const std::uint8_t> bytes,
                     std::string& entry) {
-    static constexpr char hex_digits[] = "0123456789ABCDEF";
     entry.clear();
     const SourcePosition& position = statement.position;
     append(entry, position.line_text);
@@ -31,8 +39,8 @@ void list_statement(std::FILE* listing, const Statement& statement, std::span<co
     entry.resize(start + 2 * bytes.size() + 1);
     char* out = entry.data() + start;
     for (const std::uint8_t byte : bytes) {
-        *out++ = hex_digits[byte >> 4];
-        *out++ = hex_digits[byte & 0xF];
+        std::memcpy(out, hex_pairs[byte].data(), 2);
+        out += 2;
     }
     *out = '\n';
     checked_write(listing, entry.data(), entry.size());
