@@ -1,6 +1,7 @@
 #include "string_file.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,13 @@ void put_word(std::uint64_t word, std::FILE* file) {
 void put_word_and_sum(std::uint64_t word, std::FILE* file, std::uint16_t& checksum) {
     put_byte_and_sum(static_cast<std::uint8_t>(word & 0xFF), file, checksum);
     put_byte_and_sum(static_cast<std::uint8_t>((word >> 8) & 0xFF), file, checksum);
+}
+
+// The code in one write rather than a call per byte; its bytes count in the checksum all the same.
+void put_bytes_and_sum(std::span<const std::uint8_t> bytes, std::FILE* file, std::uint16_t& checksum) {
+    if (bytes.empty()) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    for (const std::uint8_t byte : bytes) checksum = static_cast<std::uint16_t>(checksum + byte);
 }
 
 std::uint8_t header_byte(const HeaderByte& byte, std::uint16_t first_header_value, std::uint16_t second_header_value,
@@ -72,7 +80,7 @@ void put_string_file(std::FILE* file, const StringType& type, std::uint16_t firs
     if (!type.ti85_file) {
         for (const HeaderByte& byte : type.header)
             put_byte_and_sum(header_byte(byte, first_header_value, second_header_value, title), file, checksum);
-        for (const std::uint8_t byte : code) put_byte_and_sum(byte, file, checksum);
+        put_bytes_and_sum(code, file, checksum);
         return;
     }
 
@@ -92,7 +100,7 @@ void put_string_file(std::FILE* file, const StringType& type, std::uint16_t firs
     put_word_and_sum(string_size, file, checksum);
     for (const HeaderByte& byte : type.header)
         put_byte_and_sum(header_byte(byte, first_header_value, second_header_value, title), file, checksum);
-    for (const std::uint8_t byte : code) put_byte_and_sum(byte, file, checksum);
+    put_bytes_and_sum(code, file, checksum);
     put_word(checksum, file);
 }
 
