@@ -53,8 +53,9 @@ std::int32_t read_source_file(PassOne& pass, const char* name) {
         position.line_text = text;
         pass.line_kept = false;
         position.xref_flag = pass.symbols.options.on(Option::XREFON) ? 0xFF : 0x00;
-        const char* cursor = position.line_text;
-        process_line(pass, cursor);
+        // Most lines of a commented source hold no field at all: they need nothing more.
+        const char* cursor = skip_to_field(text);
+        if (*cursor != '\0' && *cursor != ';') process_line(pass, cursor);
         ++position.line_number;
         position.line_text = "";
     }

@@ -38,12 +38,17 @@ void drop_rest_of_line(const char*& cursor) { cursor += std::strlen(cursor); }
 
 }  // namespace
 
+const char* skip_to_field(const char* cursor) {
+    CharClass kind = class_of(*cursor);
+    while (kind == CharClass::blank || kind == CharClass::comma) kind = class_of(*++cursor);
+    return cursor;
+}
+
 std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_at_blank) {
     buffer.clear();
 
-    const char* start = cursor;
+    const char* start = skip_to_field(cursor);
     CharClass kind = class_of(*start);
-    while (kind == CharClass::blank || kind == CharClass::comma) kind = class_of(*++start);
     if (kind == CharClass::end || kind == CharClass::semicolon) {
         drop_rest_of_line(cursor);
         return buffer;

@@ -14,6 +14,10 @@ namespace tarnel {
 // Holds a field as it is scanned; one buffer serves the fields of many lines.
 using FieldBuffer = std::string;
 
+// Where the next field starts: past the blanks and commas at cursor. A NUL or a ";" there means
+// that the rest of the line holds no field.
+const char* skip_to_field(const char* cursor);
+
 // Cuts the next field off the line at cursor (a pointer into a NUL-terminated stored line)
 // into buffer, folded to upper case outside single quotes, however long it is. The field may be
 // empty.
