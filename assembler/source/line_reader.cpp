@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "base/fatal.hpp"
 
@@ -29,13 +30,18 @@ bool LineReader::fill() {
     if (at_end_ || read_error_ != 0) return false;
     // What is left of the block is the start of a line: it moves to the front, and a line longer
     // than the block makes the block grow.
-    std::memmove(block_.data(), block_.data() + start_, filled_ - start_);
+    std::memmove(block_.get(), block_.get() + start_, filled_ - start_);
     filled_ -= start_;
     start_ = 0;
-    if (filled_ == block_.size()) block_.resize(2 * block_.size());
+    if (filled_ == capacity_) {
+        auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity_);
+        std::memcpy(larger.get(), block_.get(), filled_);
+        block_ = std::move(larger);
+        capacity_ *= 2;
+    }
     errno = 0;
-    const std::size_t got = std::fread(block_.data() + filled_, 1, block_.size() - filled_, file_);
-    if (blank_controls(block_.data() + filled_, got)) nul_seen_ = true;
+    const std::size_t got = std::fread(block_.get() + filled_, 1, capacity_ - filled_, file_);
+    if (blank_controls(block_.get() + filled_, got)) nul_seen_ = true;
     filled_ += got;
     if (got == 0 || std::ferror(file_) != 0 || std::feof(file_) != 0) {
         if (std::ferror(file_) != 0)
@@ -48,14 +54,14 @@ bool LineReader::fill() {
 
 const char* LineReader::next_line(const char* file_name) {
     const char* newline = nullptr;
-    while ((newline = static_cast<const char*>(std::memchr(block_.data() + start_, '\n', filled_ - start_))) ==
+    while ((newline = static_cast<const char*>(std::memchr(block_.get() + start_, '\n', filled_ - start_))) ==
            nullptr) {
         if (fill()) continue;
         if (read_error_ != 0) fatal_file_error(messages::source_read_failed, file_name, read_error_);
         if (start_ == filled_) return nullptr;
         break;  // the last line has no newline
     }
-    const char* line = block_.data() + start_;
+    const char* line = block_.get() + start_;
     const std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - line) + 1 : filled_ - start_;
     start_ += length;
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace tarnel {
@@ -23,7 +24,9 @@ private:
     bool fill();  // false when nothing more can be read
 
     std::FILE* file_;
-    std::vector<char> block_ = std::vector<char>(block_size);
+    // Only read into, so it is never cleared: a small source touches only the pages it fills.
+    std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(block_size);
+    std::size_t capacity_ = block_size;
     std::size_t start_ = 0;   // the first byte not handed out yet
     std::size_t filled_ = 0;  // one past the last byte read
     bool at_end_ = false;
