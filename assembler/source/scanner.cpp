@@ -91,8 +91,10 @@ std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_
             break;
         } else if (stop_at_blank && depth == 0) {
             break;
-        } else if (!buffer.empty() && buffer.back() != ' ') {
-            buffer += ' ';
+        } else {
+            // A run of blanks inside a field counts as one.
+            if (!buffer.empty() && buffer.back() != ' ') buffer += ' ';
+            while (class_of(c[1]) == CharClass::blank) ++c;
         }
     }
     cursor = c;
