@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "symbols/symbol_tree.hpp"
 
@@ -117,6 +118,22 @@ Evaluation parse_number(std::string_view digits, std::uint32_t base) {
     return number;
 }
 
+// "#" and hexadecimal digits, or decimal digits alone: the most common operands, which need no
+// tokens. None for any other text.
+std::optional<Evaluation> plain_number(std::string_view text) {
+    const bool hexadecimal = !text.empty() && text.front() == '#';
+    const std::string_view digits = hexadecimal ? text.substr(1) : text;
+    const std::uint32_t base = hexadecimal ? 16 : 10;
+    if (digits.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : digits) {
+        const std::uint32_t worth = digit_worths[static_cast<unsigned char>(c)];
+        if (worth >= base || c == '.') return std::nullopt;
+        value = value * base + worth;
+    }
+    return Evaluation{true, wrap(value)};
+}
+
 struct Parser {
     Parser(StringPool& p, std::string_view t, const SymbolIndex& symbols, const SourcePosition& at, PendingNames* names)
         : pool(p), text(t), tree(symbols), position(at), pending(names) {
@@ -207,6 +224,7 @@ struct Parser {
 
 Evaluation evaluate_expression(StringPool& pool, const SymbolIndex& tree, std::string_view text,
                                const SourcePosition& position, PendingNames* pending) {
+    if (const std::optional<Evaluation> number = plain_number(text)) return *number;
     Parser parser(pool, text, tree, position, pending);
     if (parser.token.empty()) return {false, 0};
     // Most operands are one number or name: the levels of operators would only hand it down.
