@@ -14,14 +14,18 @@ char* format_number(char* buffer, std::int32_t value, std::uint16_t radix, std::
     return buffer;
 }
 
-void append_decimal(std::string& text, std::uint32_t value) {
-    char digits[10];
-    std::size_t start = sizeof digits;
+std::string_view decimal_digits(DecimalRoom& room, std::uint32_t value) {
+    std::size_t start = room.size();
     do {
-        digits[--start] = static_cast<char>('0' + value % 10);
+        room[--start] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    text.append(digits + start, sizeof digits - start);
+    return {room.data() + start, room.size() - start};
+}
+
+void append_decimal(std::string& text, std::uint32_t value) {
+    DecimalRoom room;
+    text.append(decimal_digits(room, value));
 }
 
 }  // namespace tarnel

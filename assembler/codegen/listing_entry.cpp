@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "base/checked_output.hpp"
 #include "base/number_format.hpp"
@@ -18,30 +19,37 @@ constexpr std::array<std::array<char, 2>, 256> hex_pairs = [] {
     return pairs;
 }();
 
-void append(std::string& entry, const char* text) { entry.append(text, std::strlen(text)); }
+char* put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
 
 }  // namespace
 
 void list_statement(std::FILE* listing, const Statement& statement, std::span<const std::uint8_t> bytes,
                     std::string& entry) {
-    entry.clear();
     const SourcePosition& position = statement.position;
-    append(entry, position.line_text);
-    entry.push_back('\n');
-    append(entry, position.file_name);
-    entry.push_back('(');
-    append_decimal(entry, position.line_number);
-    entry.append(").. ");
+    const std::string_view text = position.line_text;
+    const std::string_view file = position.file_name;
+    DecimalRoom room;
+    const std::string_view line_number = decimal_digits(room, position.line_number);
     char address[4];
-    append(entry, format_number(address, position.location, 16, 3));
-    entry.append(": ");
-    const std::size_t start = entry.size();
-    entry.resize(start + 2 * bytes.size() + 1);
-    char* out = entry.data() + start;
-    for (const std::uint8_t byte : bytes) {
-        std::memcpy(out, hex_pairs[byte].data(), 2);
-        out += 2;
-    }
+    format_number(address, position.location, 16, 3);
+    constexpr std::string_view after_line = ").. ";
+    constexpr std::string_view after_address = ": ";
+
+    // Sized once and filled in place.
+    entry.resize(text.size() + 1 + file.size() + 1 + line_number.size() + after_line.size() + 3 + after_address.size() +
+                 2 * bytes.size() + 1);
+    char* out = put(entry.data(), text);
+    *out++ = '\n';
+    out = put(out, file);
+    *out++ = '(';
+    out = put(out, line_number);
+    out = put(out, after_line);
+    out = put(out, {address, 3});
+    out = put(out, after_address);
+    for (const std::uint8_t byte : bytes) out = put(out, {hex_pairs[byte].data(), 2});
     *out = '\n';
     checked_write(listing, entry.data(), entry.size());
 }
