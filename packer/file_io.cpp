@@ -1,6 +1,7 @@
 #include "file_io.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <array>
 #include <cerrno>
@@ -33,6 +34,10 @@ std::optional<InputFile> read_input_file(const std::string& path) {
 std::optional<InputFile> read_open_file(std::FILE* file) {
     InputFile input;
     input.identity = toolchain::identity_of(file);
+    // A regular file's size is known: room for it at once saves growing the buffer by copies.
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        input.bytes.reserve(static_cast<std::size_t>(status.st_size));
     std::array<std::uint8_t, 8192> chunk;
     std::size_t got;
     while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
