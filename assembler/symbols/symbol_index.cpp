@@ -69,7 +69,9 @@ std::uint64_t hash_key(std::string_view key) {
         state.absorb(word);
     }
     std::uint64_t tail = 0;
-    std::memcpy(&tail, key.data() + i, key.size() - i);
+    // The last bytes are gathered one by one rather than through a call.
+    for (std::size_t shift = 0; i < key.size(); ++i, shift += 8)
+        tail |= std::uint64_t{static_cast<unsigned char>(key[i])} << shift;
     state.absorb(tail | std::uint64_t{key.size() & 0xFF} << 56);
     state.v2 ^= 0xFF;
     for (int round = 0; round < 3; ++round) state.round();
