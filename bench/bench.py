@@ -365,15 +365,15 @@ def human_time(seconds: float) -> str:
 
 
 def growth(case: Case) -> str:
-    """Time of the larger input over the smaller one, raw and net of the start-up time."""
+    """CPU time of the larger input over the smaller one, raw and net of the start-up time."""
     if case.pair is None:
         return "–"
     small, large = sorted((case, case.pair), key=lambda c: c.results["size"])
-    factor = large.results["time"] / small.results["time"]
+    factor = large.results["cpu"] / small.results["cpu"]
     text = f"×{factor:.2f}"
     if case.startup is not None:
-        base = case.startup.results["time"]
-        net = (large.results["time"] - base) / (small.results["time"] - base)
+        base = case.startup.results["cpu"]
+        net = (large.results["cpu"] - base) / (small.results["cpu"] - base)
         text += f" (net of start-up ×{net:.2f})"
     if case.pair is small:
         text += f" from {human_size(small.results['size'])}"
@@ -382,7 +382,7 @@ def growth(case: Case) -> str:
 
 def report(cases: list[Case]) -> str:
     rows = ["| input | size | time | cat time | ratio | CPU time | cat CPU time | CPU ratio | peak memory "
-            "| growth when doubled |",
+            "| growth when doubled (CPU time) |",
             "|---|---|---|---|---|---|---|---|---|---|"]
     for case in cases:
         r = case.results
