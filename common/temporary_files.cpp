@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t slot_count = 8;
 std::array<std::atomic<char*>, slot_count> registered{};
 
+constexpr int interrupting_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 
 extern "C" void remove_and_die(int signal_number) {
@@ -75,5 +76,19 @@ void CleanupSignalsHeld::drop_pending() {
 }
 
 CleanupSignalsHeld::~CleanupSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+void hold_interrupting_signals(bool hold) noexcept {
+    // The mask before the hold comes back after it: a signal the process was started with blocked
+    // stays blocked.
+    static sigset_t mask_before_hold;
+    if (!hold) {
+        ::pthread_sigmask(SIG_SETMASK, &mask_before_hold, nullptr);
+        return;
+    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal_number : interrupting_signals) sigaddset(&signals, signal_number);
+    ::pthread_sigmask(SIG_BLOCK, &signals, &mask_before_hold);
+}
 
 }  // namespace toolchain

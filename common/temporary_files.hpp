@@ -33,4 +33,9 @@ private:
     sigset_t previous_{};
 };
 
+// While held, SIGINT, SIGTERM, SIGHUP and SIGQUIT wait until the hold ends, so that text a run
+// keeps for the console goes out before such a signal ends the process. The signals a run's own
+// writes raise, SIGPIPE and SIGXFSZ, are never held: they end it where they did.
+void hold_interrupting_signals(bool hold) noexcept;
+
 }  // namespace toolchain

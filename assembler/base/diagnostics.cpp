@@ -1,9 +1,12 @@
 #include "base/diagnostics.hpp"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "base/checked_output.hpp"
+#include "base/fatal.hpp"
+#include "common/temporary_files.hpp"
 
 namespace tarnel {
 namespace {
@@ -69,6 +72,17 @@ void write_blocks(const Diagnostics& diagnostics, std::FILE* stream, Severity se
     std::fprintf(stream, "%s\n", separator_line);
 }
 
+// Unchecked console text either waits, holding the interrupting signals until it is out, or goes
+// out now.
+void let_console_text_wait(Diagnostics& diagnostics) {
+    if (!diagnostics.console_may_wait) {
+        std::fflush(diagnostics.console);
+    } else if (!diagnostics.console_waiting) {
+        toolchain::hold_interrupting_signals(true);
+        diagnostics.console_waiting = true;
+    }
+}
+
 }  // namespace
 
 void report_diagnostic(Diagnostics& diagnostics, Severity severity, std::string_view message,
@@ -78,6 +92,7 @@ void report_diagnostic(Diagnostics& diagnostics, Severity severity, std::string_
         write_line(diagnostics, diagnostics.console, severity, message, file);
     else
         write_blocks(diagnostics, diagnostics.console, severity, fatal, message, file);
+    let_console_text_wait(diagnostics);
     if (diagnostics.listing != nullptr) write_blocks(diagnostics, diagnostics.listing, severity, false, message, file);
     if (fatal) return;
     ++diagnostics.warning_count;
@@ -91,7 +106,32 @@ void report_warning_total(Diagnostics& diagnostics) {
         if (stream == nullptr || (stream == diagnostics.console && diagnostics.quiet && warnings == 0)) continue;
         checked_print(stream, "%s%u\n", "Total number of warnings: ", warnings);
         if (errors > 0) checked_print(stream, "%s%u\n", "Target not written, errors: ", errors);
+        // The console's lines go out before the listing's, with the diagnostics that waited for them.
+        if (stream == diagnostics.console && !flush_console(diagnostics)) fatal_error(messages::output_failed);
     }
+}
+
+void print_progress(Diagnostics& diagnostics, const char* format, ...) {
+    if (diagnostics.quiet) return;
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int written = std::vfprintf(diagnostics.console, format, arguments);
+    va_end(arguments);
+    if (written <= 0 || !flush_console(diagnostics)) fatal_error(messages::output_failed);
+}
+
+void put_to_console(Diagnostics& diagnostics, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), diagnostics.console);
+    let_console_text_wait(diagnostics);
+}
+
+bool flush_console(Diagnostics& diagnostics) {
+    const bool written = std::fflush(diagnostics.console) == 0;
+    if (diagnostics.console_waiting) {
+        diagnostics.console_waiting = false;
+        toolchain::hold_interrupting_signals(false);
+    }
+    return written;
 }
 
 }  // namespace tarnel

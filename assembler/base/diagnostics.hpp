@@ -27,7 +27,12 @@ struct Diagnostics {
     std::uint32_t warning_count = 0;  // errors included
     std::uint32_t error_count = 0;
     bool one_line = false;  // FILE:LINE: warning: MESSAGE on the console
-    bool quiet = false;     // the console shows the totals only when there is something to count
+    bool quiet = false;     // no progress lines on the console, and the totals only when there is something to count
+    // Whether diagnostics may wait in the console's buffer for the next console line; not while
+    // the listing goes to the standard output, whose writes the console's must keep their place
+    // among. While text waits, the interrupting signals are held (console_waiting).
+    bool console_may_wait = false;
+    bool console_waiting = false;
 
     // Where a diagnostic arose, each shown while it is set: the line being read (shown while its
     // line number is not 0), the statement being encoded, and the symbol concerned.
@@ -49,6 +54,18 @@ inline void report_error(Diagnostics& diagnostics, std::string_view message) {
 
 // The warning total, followed by the count of errors when there are any.
 void report_warning_total(Diagnostics& diagnostics);
+
+// A console line that tells how the run goes (banner, file names, "Reading:"), left out by a quiet
+// run. It is checked like every write but a diagnostic's and goes out at once, with the
+// diagnostics that waited for it, so a console that fails ends the run where it did when every
+// write went out by itself.
+void print_progress(Diagnostics& diagnostics, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Console text whose failure goes unnoticed, like a diagnostic's; it waits as they do.
+void put_to_console(Diagnostics& diagnostics, std::string_view text);
+
+// Sends out what waits for the console and ends the hold on signals; false when the write failed.
+bool flush_console(Diagnostics& diagnostics);
 
 // Sets the statement being encoded for as long as it lives.
 class AssociatedPosition {

@@ -52,7 +52,7 @@ bool same_destination(const std::string& first, const std::string& second) {
 
 void open_target(Run& run) {
     OutputFiles& files = run.files;
-    checked_print(run.progress, "TargetFile: %s\n", files.target_name.c_str());
+    print_progress(run.diagnostics, "TargetFile: %s\n", files.target_name.c_str());
     run.pass_one.outputs.target = toolchain::identity_of(files.target_name);
     files.target = toolchain::ReplacingOutput(files.target_name, "wb");
     if (!files.target) fatal_file_error(messages::unable_to_open, files.target_name, files.target.reason());
@@ -61,7 +61,7 @@ void open_target(Run& run) {
 void open_source(Run& run) {
     const std::string& name = run.files.source_name;
     SourceInput& input = run.pass_one.input;
-    checked_print(run.progress, "SourceFile: %s\n", name.c_str());
+    print_progress(run.diagnostics, "SourceFile: %s\n", name.c_str());
     if (name == "stdin") {
         input.file = run.streams.input;
     } else {
@@ -79,7 +79,7 @@ void open_source(Run& run) {
 void open_listing(Run& run) {
     OutputFiles& files = run.files;
     ProtectedOutputs& outputs = run.pass_one.outputs;
-    checked_print(run.progress, "ListFile: %s\n", files.list_name.c_str());
+    print_progress(run.diagnostics, "ListFile: %s\n", files.list_name.c_str());
     const bool standard_output = files.list_name == "stdout";
     outputs.listing =
         standard_output ? toolchain::identity_of(run.streams.output) : toolchain::identity_of(files.list_name);
@@ -96,6 +96,7 @@ void open_listing(Run& run) {
     if (!files.list_output) fatal_file_error(messages::unable_to_open, files.list_name, files.list_output.reason());
     enlarge_listing_buffer(files);
     run.diagnostics.listing = files.list_output.stream();
+    run.diagnostics.console_may_wait = true;
 }
 
 }  // namespace
@@ -112,7 +113,7 @@ void parse_command_line(Run& run, std::span<const std::string_view> arguments) {
     open_target(run);
     open_source(run);
     open_listing(run);
-    if (run.progress != nullptr) std::fputc('\n', run.progress);
+    if (!run.diagnostics.quiet) put_to_console(run.diagnostics, "\n");
 
     checked_print(run.diagnostics.listing, "%s\n\nTargetFile: %s\nSourceFile: %s\nListFile: %s\n\n", banner,
                   files.target_name.c_str(), files.source_name.c_str(), files.list_name.c_str());

@@ -29,7 +29,7 @@ constexpr const char* usage_with_options =
     "Usage is.. tarnel [options] Target [Source] [List] (tarnel --help lists them)\n";
 
 void write_to_console_and_listing(Run& run, const char* text) {
-    checked_print(run.progress, "%s", text);
+    print_progress(run.diagnostics, "%s", text);
     checked_print(run.diagnostics.listing, "%s", text);
 }
 
@@ -95,7 +95,9 @@ void report_fatal(Run& run, std::string_view message, const FatalError* error = 
         concerned = &file;
     }
     report_diagnostic(run.diagnostics, Severity::fatal, message, concerned);
-    if (error != nullptr && error->shows_usage) std::fputs(usage_with_options, run.streams.console);
+    if (error != nullptr && error->shows_usage) put_to_console(run.diagnostics, usage_with_options);
+    // Out before any file is moved into place, so that a signal held for it ends the run first.
+    static_cast<void>(flush_console(run.diagnostics));
     // The old target stays as it was; the listing shows how far the run came, unless it is an input.
     run.files.target.discard();
     if (error != nullptr && error->drops_listing) {
@@ -103,12 +105,11 @@ void report_fatal(Run& run, std::string_view message, const FatalError* error = 
         run.files.list_output.discard();
     }
     finish_listing(run);
-    std::fflush(run.streams.console);
 }
 
 // Returns the exit status of a run that met no fatal error.
 int assemble(Run& run, const ProgramOptions& options, std::span<const std::string_view> arguments) {
-    checked_print(run.progress, "%s\n\n", banner);
+    print_progress(run.diagnostics, "%s\n\n", banner);
     if (options.request == ProgramOptions::Request::unknown_option)
         usage_error(messages::unknown_option + options.unknown_option);
     parse_command_line(run, arguments);
@@ -142,12 +143,6 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
 
 }  // namespace
 
-void be_quiet(Run& run) {
-    run.progress = nullptr;
-    run.pass_one.console = nullptr;
-    run.diagnostics.quiet = true;
-}
-
 int run_assembler(std::span<const std::string_view> arguments, Streams streams) {
     Run run(streams);
     try {
@@ -157,7 +152,7 @@ int run_assembler(std::span<const std::string_view> arguments, Streams streams) 
         if (options.request == ProgramOptions::Request::version)
             return toolchain::show_text(toolchain::version_text(banner), streams.output);
         run.diagnostics.one_line = options.gnu_diagnostics;
-        if (options.quiet) be_quiet(run);
+        run.diagnostics.quiet = options.quiet;
         return assemble(run, options, arguments.subspan(options.first_operand));
     } catch (const FatalError& error) {
         report_fatal(run, error.message, &error);

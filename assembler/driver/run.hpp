@@ -34,15 +34,12 @@ struct OutputFiles {
 struct Run {
     explicit Run(Streams io) : streams(io), pass_one(pool, diagnostics, symbols) {
         diagnostics.console = streams.console;
-        progress = streams.console;
         diagnostics.current = &pass_one.current_position;
-        pass_one.console = streams.console;
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
     Streams streams;
-    std::FILE* progress = stderr;  // the console for what a quiet run leaves out: banner, names, Reading
     OutputFiles files;
     StringPool pool;
     Diagnostics diagnostics;
@@ -50,9 +47,6 @@ struct Run {
     PassOne pass_one;
     MemoryImage image;
 };
-
-// Leaves the console to the diagnostics and, when there are any, the totals.
-void be_quiet(Run& run);
 
 // A whole assembler run on the arguments after the program name; returns the exit status.
 int run_assembler(std::span<const std::string_view> arguments, Streams streams = {});

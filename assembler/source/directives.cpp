@@ -111,7 +111,7 @@ void include(PassOne& pass, const DirectiveLine& line) {
     // The lines after the INCLUDE follow the included code instead of overwriting it.
     location_counter(pass) = included_end;
 
-    checked_print(pass.console, "Reading: %s\n\n", pass.current_position.file_name);
+    print_progress(pass.diagnostics, "Reading: %s\n\n", pass.current_position.file_name);
     checked_print(pass.diagnostics.listing, "Reading: %s\n\n", pass.current_position.file_name);
 }
 

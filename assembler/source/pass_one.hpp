@@ -43,7 +43,6 @@ struct PassOne {
     StringPool& pool;
     Diagnostics& diagnostics;
     SymbolTables& symbols;
-    std::FILE* console = stderr;
     ProtectedOutputs outputs;
 
     SourcePosition current_position{0, "", "", 0, chip8::program_start};  // its location is the location counter

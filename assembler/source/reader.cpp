@@ -37,7 +37,7 @@ void keep_current_line(PassOne& pass) {
 }
 
 std::int32_t read_source_file(PassOne& pass, const char* name) {
-    checked_print(pass.console, "Reading: %s\n\n", name);
+    print_progress(pass.diagnostics, "Reading: %s\n\n", name);
     checked_print(pass.diagnostics.listing, "Reading: %s\n\n", name);
     const int depth_at_start = pass.conditions.depth();
 

@@ -126,6 +126,21 @@ def tarnel_console_on_full_device(scratch, tarnel, zelmor, tarnel_dis):
     scratch.expect_file("game.lst", None)
 
 
+def tarnel_console_to_closed_pipe(scratch, tarnel, zelmor, tarnel_dis):
+    # Warnings wait for the console's next line, but the banner goes out first: the broken pipe
+    # ends the run by its signal before any file is opened.
+    scratch.write("game.trn", b"UNUSED = 1\n        CLS\n")
+    reader, writer = os.pipe()
+    os.close(reader)
+    try:
+        result = scratch.run(tarnel, ["game"], stderr=writer)
+    finally:
+        os.close(writer)
+    scratch.expect("status", -signal.SIGPIPE, result.returncode)
+    scratch.expect("listing (standard output)", b"", result.stdout)
+    scratch.expect("files", ["game.trn"], folder_names(scratch))
+
+
 def tarnel_standard_output_on_full_device(scratch, tarnel, zelmor, tarnel_dis):
     # The listing on standard output is buffered; the failure shows when it is flushed at the
     # end, and the target, which would be moved into place after it, is not written.
@@ -496,6 +511,7 @@ def zelmor_listing_without_line_ends(scratch, tarnel, zelmor, tarnel_dis):
 
 CASES = {
     "tarnel-console-on-full-device": tarnel_console_on_full_device,
+    "tarnel-console-to-closed-pipe": tarnel_console_to_closed_pipe,
     "tarnel-standard-output-on-full-device": tarnel_standard_output_on_full_device,
     "tarnel-unreadable-files": tarnel_unreadable_files,
     "tarnel-crafted-symbol-names": tarnel_crafted_symbol_names,

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "base/diagnostics.hpp"
 #include "test_support.hpp"
@@ -7,6 +11,40 @@ namespace tarnel {
 namespace {
 
 const std::string dashes(78, '-');
+
+// What has reached the console's file, leaving alone what its stream still holds.
+std::string written_to(std::FILE* file) {
+    std::string text(4096, '\0');
+    const ssize_t size = ::pread(::fileno(file), text.data(), text.size(), 0);
+    text.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    return text;
+}
+
+volatile std::sig_atomic_t interrupts_delivered = 0;
+extern "C" void count_interrupt(int) { interrupts_delivered = interrupts_delivered + 1; }
+
+// Counts SIGINT instead of ending the test, and puts back the handler and the mask afterwards.
+class CountedInterrupts {
+public:
+    CountedInterrupts() {
+        interrupts_delivered = 0;
+        struct sigaction action {};
+        action.sa_handler = count_interrupt;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &previous_action_);
+        ::sigprocmask(SIG_SETMASK, nullptr, &previous_mask_);
+    }
+    ~CountedInterrupts() {
+        ::sigprocmask(SIG_SETMASK, &previous_mask_, nullptr);
+        ::sigaction(SIGINT, &previous_action_, nullptr);
+    }
+    CountedInterrupts(const CountedInterrupts&) = delete;
+    CountedInterrupts& operator=(const CountedInterrupts&) = delete;
+
+private:
+    struct sigaction previous_action_ {};
+    sigset_t previous_mask_{};
+};
 
 TEST(Diagnostics, WarningWithoutContextIsHeadingAndSeparators) {
     testing::Captured captured;
@@ -121,6 +159,47 @@ TEST(Diagnostics, TotalsGoToConsoleAndListingWithTheErrorsWhenThereAreAny) {
         EXPECT_EQ(captured.console_text(), c.console) << c.warnings << " " << c.errors << " " << c.quiet;
         EXPECT_EQ(captured.listing_text(), c.listing) << c.warnings << " " << c.errors << " " << c.quiet;
     }
+}
+
+TEST(Diagnostics, WaitingConsoleTextGoesOutBeforeTheNextConsoleLineAndHoldsInterruptsUntilThen) {
+    CountedInterrupts interrupts;
+    testing::Captured captured;
+    Diagnostics& diagnostics = captured.diagnostics;
+    std::setvbuf(diagnostics.console, nullptr, _IOFBF, 4096);
+    const std::string block = dashes + "\nWarning: Label not used\n" + dashes + "\n";
+
+    // Without leave to wait, each diagnostic is out when it returns.
+    report_diagnostic(diagnostics, Severity::warning, "Label not used");
+    EXPECT_EQ(written_to(diagnostics.console), block);
+
+    diagnostics.console_may_wait = true;
+    report_diagnostic(diagnostics, Severity::warning, "Label not used");
+    put_to_console(diagnostics, "\n");
+    std::raise(SIGINT);
+    EXPECT_EQ(written_to(diagnostics.console), block);
+    EXPECT_EQ(interrupts_delivered, 0);
+
+    print_progress(diagnostics, "Done reading\n\n");
+    EXPECT_EQ(written_to(diagnostics.console), block + block + "\nDone reading\n\n");
+    EXPECT_EQ(interrupts_delivered, 1);
+    EXPECT_EQ(captured.listing_text(), block + block);
+}
+
+TEST(Diagnostics, AnInterruptBlockedBeforeTheConsoleWaitedStaysBlockedAfterwards) {
+    CountedInterrupts interrupts;
+    testing::Captured captured;
+    captured.diagnostics.console_may_wait = true;
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    ::sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+
+    report_diagnostic(captured.diagnostics, Severity::warning, "Label not used");
+    std::raise(SIGINT);
+    EXPECT_TRUE(flush_console(captured.diagnostics));
+    EXPECT_EQ(interrupts_delivered, 0);
+    ::sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
+    EXPECT_EQ(interrupts_delivered, 1);
 }
 
 }  // namespace
