@@ -1,6 +1,9 @@
 #include "command_line.hpp"
 
+#include <charconv>
 #include <vector>
+
+#include "chip8/address_space.hpp"
 
 #include "version.hpp"
 
@@ -33,6 +36,42 @@ void set_choice(CommandLine& line, std::optional<Value>& setting, std::optional<
     setting = value;
 }
 
+// An address in hex, written as tarnel writes it (#2A4), as C does (0x2A4) or bare (2A4).
+std::optional<std::uint16_t> address_named(std::string_view text) {
+    if (text.starts_with('#'))
+        text.remove_prefix(1);
+    else if (text.starts_with("0x") || text.starts_with("0X"))
+        text.remove_prefix(2);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value >= chip8::memory_size)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+void add_address(CommandLine& line, std::string_view given) {
+    if (line.request == CommandLine::Request::usage_error) return;
+    if (const auto address = address_named(given)) {
+        line.code.push_back(*address);
+    } else {
+        line.request = CommandLine::Request::usage_error;
+        line.error = "--code needs an address from #000 to #FFF, not '" + std::string(given) + "'";
+    }
+}
+
+void add_range(CommandLine& line, std::string_view given) {
+    if (line.request == CommandLine::Request::usage_error) return;
+    const std::size_t dash = given.find('-');
+    const auto first = address_named(given.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? std::nullopt : address_named(given.substr(dash + 1));
+    if (first && last && *first <= *last) {
+        line.data.emplace_back(*first, *last);
+    } else {
+        line.request = CommandLine::Request::usage_error;
+        line.error = "--data needs FROM-TO, two addresses from #000 to #FFF in order, not '" + std::string(given) + "'";
+    }
+}
+
 }  // namespace
 
 CommandLine read_command_line(std::span<const std::string_view> arguments) {
@@ -48,6 +87,8 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
             options_ended = true;
         } else if (argument == "-h" || argument == "--help") {
             line.request = CommandLine::Request::help;
+        } else if (argument == "--addresses") {
+            line.addresses = true;
         } else if (argument == "--version") {
             line.request = CommandLine::Request::version;
         } else if (argument == "-q" || argument == "--quiet") {
@@ -63,6 +104,12 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
         } else if (const auto dialect = option_value(arguments, index, "--dialect", line)) {
             set_choice(line, line.dialect, chip8::dialect_named(*dialect), "--dialect", *dialect,
                        "chip8, chip48, schip10 or schip11");
+        } else if (const auto code = option_value(arguments, index, "--code", line)) {
+            add_address(line, *code);
+        } else if (const auto data = option_value(arguments, index, "--data", line)) {
+            add_range(line, *data);
+        } else if (const auto coverage = option_value(arguments, index, "--coverage", line)) {
+            if (line.request != CommandLine::Request::usage_error) line.coverage.emplace_back(*coverage);
         } else {
             line.request = CommandLine::Request::usage_error;
             line.error = "unknown option " + std::string(argument);
@@ -94,6 +141,11 @@ std::string help_text() {
            "                     (default: the input's form)\n"
            "  --dialect DIALECT  chip8, chip48, schip10 or schip11 (default: the first of these under\n"
            "                     which every instruction keeps its form)\n"
+           "  --code ADDR        an instruction starts at ADDR (hex: #2A4, 0x2A4 or 2A4); repeatable\n"
+           "  --data FROM-TO     the bytes FROM to TO are data, whatever the flow says; repeatable\n"
+           "  --coverage FILE    what a run did (tarnel-run --coverage): executed addresses are code,\n"
+           "                     addresses only read are data; repeatable, the files add up\n"
+           "  --addresses        each line's address and bytes in its comment\n"
            "  -q, --quiet        print only errors (as a run does anyway)\n"
            "  -h, --help         show this help and exit\n"
            "  --version          show the version and the licence and exit\n"

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "chip8/dialects.hpp"
 #include "chip8/program_files.hpp"
@@ -18,6 +20,10 @@ struct CommandLine {
     std::optional<chip8::FileFormat> format;  // --form; none: tell by the file's first bytes
     std::optional<chip8::FileFormat> target;  // none: the input's file format
     std::optional<chip8::Dialect> dialect;
+    std::vector<std::uint16_t> code;                            // --code: instructions start there
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> data;  // --data: first and last addresses
+    std::vector<std::string> coverage;                          // --coverage files
+    bool addresses = false;
     std::string input;         // "-" for the standard input
     std::string output = "-";  // "-" for the standard output
 };

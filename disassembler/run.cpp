@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chip8/coverage.hpp"
 #include "chip8/program_files.hpp"
 #include "command_line.hpp"
 #include "common/fatal_error.hpp"
@@ -42,6 +43,22 @@ std::vector<std::uint8_t> read_whole(std::FILE* file, const std::string& name) {
     }
     if (std::ferror(file)) fail_with(name, system_reason("cannot read", errno != 0 ? errno : EIO));
     return bytes;
+}
+
+chip8::Coverage read_coverages(const std::vector<std::string>& names) {
+    chip8::Coverage coverage;
+    for (const std::string& name : names) {
+        const toolchain::FileHandle file(std::fopen(name.c_str(), "rb"));
+        if (!file) fail_with(name, system_reason("cannot open", errno));
+        const std::vector<std::uint8_t> bytes = read_whole(file.get(), name);
+        try {
+            coverage.merge(
+                chip8::read_coverage(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+        } catch (const chip8::CoverageError& error) {
+            fail_with(name, error.what());
+        }
+    }
+    return coverage;
 }
 
 void write_output(const CommandLine& line, const std::string& source, std::FILE* standard_output) {
@@ -80,7 +97,11 @@ int disassemble(const CommandLine& line, const toolchain::Streams& streams) {
     } catch (const chip8::FormatError& error) {
         fail_with(input_name, error.what());
     }
-    const std::string source = write_source(program, {input_name, file.size(), line.target, line.dialect});
+    const chip8::Coverage coverage = read_coverages(line.coverage);
+    SourceRequest request{input_name,    file.size(), line.target, line.dialect, {line.code, line.data, nullptr},
+                          line.addresses};
+    if (!line.coverage.empty()) request.guidance.coverage = &coverage;
+    const std::string source = write_source(program, request);
     write_output(line, source, streams.output);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "source_writer.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -46,14 +47,27 @@ std::string label_name(LabelKind kind, std::uint32_t address) {
     return name.append(chip8::hex_text(address, 3), 1);
 }
 
-// Each byte as a sprite row: # for a set pixel, . for a clear one.
-std::string pixels(std::span<const std::uint8_t> bytes) {
+// Each byte as a sprite row: # for a set pixel, . for a clear one; the bytes of a wide sprite's
+// row side by side.
+std::string pixels(std::span<const std::uint8_t> bytes, bool one_row) {
     std::string text;
     for (const std::uint8_t byte : bytes) {
-        if (!text.empty()) text += ' ';
+        if (!text.empty() && !one_row) text += ' ';
         for (int bit = 7; bit >= 0; --bit) text += (byte >> bit & 1) != 0 ? '#' : '.';
     }
     return text;
+}
+
+// The text of a line of printable bytes, mostly letters and spaces, as a string: " ALL GU".
+std::optional<std::string> text_of(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t shortest = 4;
+    std::size_t wordlike = 0;
+    for (const std::uint8_t byte : bytes) {
+        if (byte < 0x20 || byte > 0x7E) return std::nullopt;
+        if (byte == ' ' || std::isalpha(byte) != 0) ++wordlike;
+    }
+    if (bytes.size() < shortest || wordlike * 4 < bytes.size() * 3) return std::nullopt;
+    return "\"" + std::string(bytes.begin(), bytes.end()) + "\"";
 }
 
 // A file name fit for a comment line: control characters would end it or blank it out.
@@ -67,7 +81,7 @@ std::string comment_safe(std::string_view name) {
 class Writer {
 public:
     Writer(const chip8::LoadedProgram& program, const SourceRequest& request)
-        : program_(program), request_(request), layout_(lay_out(program.bytes)) {}
+        : program_(program), request_(request), layout_(lay_out(program.bytes, request.guidance)) {}
 
     std::string run() {
         std::vector<std::uint16_t> words;
@@ -126,7 +140,14 @@ private:
         for (const Statement& statement : layout_.statements) {
             const std::size_t offset = statement.address - chip8::program_start;
             const std::optional<LabelKind> label = layout_.labels[offset];
-            if (previous == nullptr || label || previous->code != statement.code) out_ += '\n';
+            if (previous == nullptr || label || previous->code != statement.code || statement.frame_start) out_ += '\n';
+            if (label == LabelKind::subroutine) {
+                std::string callers;
+                for (const std::uint16_t caller : layout_.callers.at(statement.address))
+                    callers += (callers.empty() ? "" : ", ") + chip8::hex_text(caller, 4);
+                out_ += "; called from " + callers + "\n";
+            }
+            if (!statement.note.empty()) out_ += "; " + statement.note + "\n";
             // Until here every statement had an even size, so word alignment moved nothing.
             if (aligned && statement.size % 2 != 0) {
                 put_line(out_, "", "ALIGN", "OFF", "odd sizes and addresses from here on");
@@ -142,17 +163,33 @@ private:
         if (!statement.code) {
             std::string operands;
             for (const std::uint8_t byte : bytes) operands += (operands.empty() ? "" : ", ") + chip8::hex_text(byte, 2);
-            put_line(out_, label, "DB", operands, pixels(bytes));
+            const std::optional<std::string> text = statement.picture ? std::nullopt : text_of(bytes);
+            put_line(out_, label, "DB", operands,
+                     with_address(statement, text.value_or(pixels(bytes, statement.picture))));
         } else if (statement.size == 1) {
-            put_line(out_, label, "DB", chip8::hex_text(bytes[0], 2), "a lone last byte");
+            put_line(out_, label, "DB", chip8::hex_text(bytes[0], 2), with_address(statement, "a lone last byte"));
         } else {
             const std::uint16_t word = word_at(statement);
             const WordForms forms = forms_of_word(word);
             if (const std::optional<DecodedForm> form = form_under(forms, word, dialect_))
-                put_line(out_, label, form->keyword->name, operands_text(*form, word));
+                put_line(out_, label, form->keyword->name, operands_text(*form, word),
+                         with_address(statement, statement.comment));
             else
-                put_line(out_, label, "DW", chip8::hex_text(word, 4), why_no_form(forms, word));
+                put_line(out_, label, "DW", chip8::hex_text(word, 4),
+                         with_address(statement, joined(why_no_form(forms, word), statement.comment)));
         }
+    }
+
+    static std::string joined(const std::string& first, const std::string& second) {
+        return first.empty() || second.empty() ? first + second : first + "; " + second;
+    }
+
+    // As a debugger shows the line: its address and bytes, before the comment.
+    std::string with_address(const Statement& statement, const std::string& comment) const {
+        if (!request_.addresses) return comment;
+        std::string where = chip8::hex_text(statement.address, 3).substr(1) + ":";
+        for (const std::uint8_t byte : bytes_of(statement)) where += " " + chip8::hex_text(byte, 2).substr(1);
+        return comment.empty() ? where : where + "  " + comment;
     }
 
     // The form a word written as DW has in another dialect, if any.

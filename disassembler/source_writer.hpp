@@ -9,6 +9,7 @@
 
 #include "chip8/dialects.hpp"
 #include "chip8/program_files.hpp"
+#include "layout.hpp"
 
 namespace tarnel::dis {
 
@@ -17,6 +18,8 @@ struct SourceRequest {
     std::size_t file_size = 0;
     std::optional<chip8::FileFormat> target;  // the file format the source asks tarnel for; default the input's
     std::optional<chip8::Dialect> dialect;    // default: choose_dialect over the code's instruction words
+    Guidance guidance;                        // what the user and runs say is code or data
+    bool addresses = false;                   // each line's address and bytes in its comment
 };
 
 std::string write_source(const chip8::LoadedProgram& program, const SourceRequest& request);

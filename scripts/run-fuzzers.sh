@@ -13,7 +13,7 @@ build=$(realpath "${2:-build/fuzz}")
 scratch=$(mktemp -d /tmp/fuzz-run-XXXXXX)
 echo "Fuzzing for ${seconds} s each in ${scratch}"
 
-fuzzers=(assembler packer disassembler interpreter)
+fuzzers=(assembler packer disassembler interpreter coverage)
 pids=()
 for fuzzer in "${fuzzers[@]}"; do
   mkdir -p "$scratch/$fuzzer/corpus" "$scratch/$fuzzer/artifacts"

@@ -96,6 +96,13 @@ def check_usage_errors(runner):
          "unknown value 'chip9' for --dialect (chip8, chip48, schip10 or schip11)"),
         (["game.ch8", "--form"], "--form needs a value"),
         (["game.ch8", "a.trn", "b.trn"], "too many files: b.trn"),
+        (["--code", "#1000", "game.ch8"], "--code needs an address from #000 to #FFF, not '#1000'"),
+        (["--code=", "game.ch8"], "--code needs an address from #000 to #FFF, not ''"),
+        (["--data", "204", "game.ch8"],
+         "--data needs FROM-TO, two addresses from #000 to #FFF in order, not '204'"),
+        (["--data", "0x206-0x204", "game.ch8"],
+         "--data needs FROM-TO, two addresses from #000 to #FFF in order, not '0x206-0x204'"),
+        (["game.ch8", "--coverage"], "--coverage needs a value"),
     ]:
         runner.expect_error(" ".join(arguments) or "no arguments", arguments, f"{message} {USAGE}")
 
@@ -112,6 +119,12 @@ def check_damaged_inputs(runner):
     runner.expect_error("a directory", ["folder", "new.trn"], "folder: cannot read: Is a directory")
     runner.expect_error("a missing file", ["missing.ch8", "new.trn"],
                         "missing.ch8: cannot open: No such file or directory")
+    runner.write("game.ch8", b"\x00\xe0")
+    runner.write("bad.cov", b"tarnel coverage 1\n200 x\n204 s\n")
+    runner.expect_error("a damaged coverage file", ["--coverage", "bad.cov", "game.ch8", "new.trn"],
+                        "bad.cov: line 3: unknown mark 's' (x, r or w)")
+    runner.expect_error("a missing coverage file", ["--coverage", "none.cov", "game.ch8", "new.trn"],
+                        "none.cov: cannot open: No such file or directory")
     runner.expect("file errors", not os.path.exists(runner.path("new.trn")), "an output file was written")
 
 
@@ -145,6 +158,11 @@ def check_outputs(runner):
 def check_options(runner):
     runner.write("game.hex", b"00e0\n")
     runner.write("super.ch8", b"\x00\xff\x00\xe0")
+    # JP #200, then a CLS and a RET the flow never reaches.
+    runner.write("loop.ch8", b"\x12\x00\x00\xe0\x00\xee")
+    # Two runs: one executed the CLS, the other read the RET's bytes.
+    runner.write("one.cov", b"tarnel coverage 1\n200 x\n202 x\n")
+    runner.write("two.cov", b"tarnel coverage 1\n204-205 r\n")
     for arguments, lines in [
         (["--form=hex", "game.hex"], [b"        OPTION  CHIP8 ", b"        OPTION  STRING ", b"        CLS"]),
         # Read raw, "00e0\n" is SE V0, #30 (both ways lead on), LD V5, #30 and a lone last byte.
@@ -152,6 +170,12 @@ def check_options(runner):
                                           b"        LD      V5, #30", b"        DB      #0A "]),
         (["--target", "hp48", "super.ch8"], [b"        OPTION  SCHIP10 ", b"        OPTION  HPBIN ", b"        HIGH"]),
         (["--dialect=chip8", "super.ch8"], [b"        OPTION  CHIP8 ", b"        SYS     #0FF"]),
+        (["--code", "#202", "--addresses", "loop.ch8"],
+         [b"L200    JP      L200                    ; 200: 12 00", b"        CLS                             ; 202: 00 E0",
+          b"        RET                             ; 204: 00 EE"]),
+        (["--code", "0x202", "--data=204-205", "loop.ch8"], [b"        CLS", b"        DB      #00, #EE "]),
+        (["--coverage", "one.cov", "--coverage=two.cov", "loop.ch8"],
+         [b"        CLS                             ; reached only at run time", b"        DB      #00, #EE "]),
     ]:
         result = runner.run(arguments)
         lines_written = result.stdout.splitlines()

@@ -1,6 +1,7 @@
 // The round trip as a property: for random programs of lengths from 0 to 3,583 bytes (random
 // bytes, and random words of the forms of each dialect), in each input form, with the dialect
-// chosen or forced and now and then another target form, the source tarnel-dis writes assembles
+// chosen or forced, now and then another target form, and now and then random guidance (coverage
+// files with any marks on any addresses, --code and --data, --addresses), the source tarnel-dis writes assembles
 // without a warning back into the same file (or, for another target, the same program). A failure
 // prints the smallest program that still shows it.
 //
@@ -16,7 +17,9 @@
 #include <vector>
 
 #include "chip8/address_space.hpp"
+#include "chip8/coverage.hpp"
 #include "chip8/instruction_forms.hpp"
+#include "chip8/number_text.hpp"
 #include "chip8/program_files.hpp"
 #include "round_trip.hpp"
 #include "source_writer.hpp"
@@ -30,12 +33,20 @@ struct Trip {
     chip8::FileFormat form = chip8::FileFormat::binary;
     std::optional<chip8::Dialect> dialect;
     std::optional<chip8::FileFormat> target;
+    std::optional<chip8::Coverage> coverage;
+    Guidance guidance;  // its coverage pointer is set for each run
+    bool addresses = false;
 };
 
 std::string describe(const Trip& trip) {
     std::string text = std::string("form ") + std::string(chip8::file_format_row(trip.form).name);
     if (trip.dialect) text += ", --dialect " + std::string(chip8::dialect_row(*trip.dialect).name);
     if (trip.target) text += ", --target " + std::string(chip8::file_format_row(*trip.target).name);
+    for (const std::uint16_t address : trip.guidance.code) text += ", --code " + chip8::hex_text(address, 3);
+    for (const auto& [first, last] : trip.guidance.data)
+        text += ", --data " + chip8::hex_text(first, 3) + "-" + chip8::hex_text(last, 3);
+    if (trip.addresses) text += ", --addresses";
+    if (trip.coverage) text += ", coverage:\n" + chip8::coverage_text(*trip.coverage);
     return text + ", a program of " + std::to_string(trip.program.size()) + " bytes:\n" + hex_dump(trip.program);
 }
 
@@ -52,7 +63,9 @@ std::string failure_of(const Trip& trip, InProcessTarnel& tarnel) {
         return std::string("tarnel-dis refused the file: ") + error.what();
     }
     if (!loaded.note.empty()) return "tarnel's own file came with a note: " + loaded.note;
-    const std::string source = write_source(loaded, {"image", file.size(), trip.target, trip.dialect});
+    SourceRequest request{"image", file.size(), trip.target, trip.dialect, trip.guidance, trip.addresses};
+    if (trip.coverage) request.guidance.coverage = &*trip.coverage;
+    const std::string source = write_source(loaded, request);
     const std::string failure = round_trip_failure(file, loaded, trip.target.value_or(loaded.format), source, tarnel);
     return failure.empty() ? failure : failure + "\nthe source:\n" + source;
 }
@@ -99,6 +112,38 @@ public:
         return testing::random_instructions(random_, length, dialect);
     }
 
+    std::uint16_t address_near(std::size_t length) {
+        return static_cast<std::uint16_t>(below(8) == 0 ? below(chip8::memory_size)
+                                                        : chip8::program_start + below(length + 2));
+    }
+
+    // Runs of random marks, some with writers, on addresses mostly in the program.
+    chip8::Coverage random_coverage(std::size_t length) {
+        chip8::Coverage coverage;
+        for (std::size_t run = below(24); run > 0; --run) {
+            const std::uint16_t first = address_near(length);
+            const std::size_t last = std::min<std::size_t>(first + below(64), chip8::memory_size - 1);
+            const auto marks = static_cast<std::uint8_t>(below(8));
+            for (std::size_t address = first; address <= last; ++address) {
+                coverage.add(static_cast<std::uint16_t>(address), marks);
+                if ((marks & chip8::mark::written) != 0 && below(2) == 0)
+                    coverage.add_writer(static_cast<std::uint16_t>(address), address_near(length));
+            }
+        }
+        return coverage;
+    }
+
+    Guidance random_guidance(std::size_t length) {
+        Guidance guidance;
+        for (std::size_t i = below(3); i > 0; --i) guidance.code.push_back(address_near(length));
+        for (std::size_t i = below(3); i > 0; --i) {
+            const std::uint16_t first = address_near(length);
+            guidance.data.emplace_back(
+                first, static_cast<std::uint16_t>(std::min<std::size_t>(first + below(32), chip8::memory_size - 1)));
+        }
+        return guidance;
+    }
+
 private:
     std::mt19937_64 random_;
 };
@@ -132,6 +177,9 @@ TEST(RoundTrip, RandomProgramsInEveryFormComeBackByteForByte) {
         if (generate.below(4) == 0)
             trip.dialect = chip8::dialect_rows[generate.below(std::size(chip8::dialect_rows))].dialect;
         if (generate.below(8) == 0) trip.target = chip8::file_format_rows[generate.below(forms)].format;
+        if (generate.below(4) == 0) trip.coverage = generate.random_coverage(length);
+        if (generate.below(4) == 0) trip.guidance = generate.random_guidance(length);
+        trip.addresses = generate.below(8) == 0;
         lengths.insert(length);
         if (const std::string failure = failure_of(trip, tarnel); !failure.empty()) {
             const Trip smallest = shrink(trip, tarnel);

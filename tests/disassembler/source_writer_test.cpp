@@ -69,7 +69,44 @@ TEST(SourceWriter, WritesASmallProgramWithLabelsSpritesAJumpTableAndAnOddAddress
         "        DB      #90                     ; #..#....\n"
         "        DB      #F0                     ; ####....\n";
     const chip8::LoadedProgram loaded{chip8::FileFormat::binary, program, {}};
-    EXPECT_EQ(write_source(loaded, {"demo.ch8", program.size(), {}, {}}), expected);
+    EXPECT_EQ(write_source(loaded, {"demo.ch8", program.size(), {}, {}, {}, false}), expected);
+
+    InProcessTarnel tarnel;
+    const Assembly assembly = tarnel.assemble(expected);
+    EXPECT_TRUE(assembly.clean()) << assembly.console;
+    EXPECT_EQ(assembly.target, program);
+}
+
+TEST(SourceWriter, NamesSubroutinesMarksCodeNeverReachedAndQuotesText) {
+    // 200, 202 CALL 20A; 204 LD I, 212; 206 LD V2, [I]; 208 JP 208; 20A the subroutine CLS, RET;
+    // 20E LD V1, 1 and JP 208, which nothing reaches; 212 the text the load reads.
+    const Bytes program = {0x22, 0x0A, 0x22, 0x0A, 0xA2, 0x12, 0xF2, 0x65, 0x12, 0x08, 0x00, 0xE0, 0x00,
+                           0xEE, 0x61, 0x01, 0x12, 0x08, 'H',  'I',  ' ',  'T',  'H',  'E',  'R',  'E'};
+    const std::string expected =
+        "; demo.ch8: raw binary, 26 bytes\n"
+        "; a program of 26 bytes, #200 to #219\n"
+        "; tarnel-dis 1.0 wrote this source; tarnel assembles it back into that file\n"
+        "\n"
+        "        OPTION  CHIP8                   ; the dialect: CHIP-8\n"
+        "        OPTION  BINARY                  ; the target form: raw binary\n"
+        "\n"
+        "        CALL    S20A                    ; 200: 22 0A\n"
+        "        CALL    S20A                    ; 202: 22 0A\n"
+        "        LD      I, D212                 ; 204: A2 12\n"
+        "        LD      V2, [I]                 ; 206: F2 65\n"
+        "\n"
+        "L208    JP      L208                    ; 208: 12 08\n"
+        "\n"
+        "; called from #0200, #0202\n"
+        "S20A    CLS                             ; 20A: 00 E0\n"
+        "        RET                             ; 20C: 00 EE\n"
+        "\n"
+        "; possibly code never reached\n"
+        "        DB      #61, #01, #12, #08      ; 20E: 61 01 12 08  .##....# .......# ...#..#. ....#...\n"
+        "\n"
+        "D212    DB      #48, #49, #20, #54, #48, #45, #52, #45 ; 212: 48 49 20 54 48 45 52 45  \"HI THERE\"\n";
+    const chip8::LoadedProgram loaded{chip8::FileFormat::binary, program, {}};
+    EXPECT_EQ(write_source(loaded, {"demo.ch8", program.size(), {}, {}, {}, true}), expected);
 
     InProcessTarnel tarnel;
     const Assembly assembly = tarnel.assemble(expected);
@@ -119,7 +156,7 @@ TEST(SourceWriter, WritesEachWordInTheFormThatEncodesIt) {
     };
     for (const WordCase& c : cases) {
         const chip8::LoadedProgram loaded{chip8::FileFormat::binary, c.program, {}};
-        EXPECT_EQ(statement_lines(write_source(loaded, {"t", c.program.size(), {}, c.dialect})), c.lines)
+        EXPECT_EQ(statement_lines(write_source(loaded, {"t", c.program.size(), {}, c.dialect, {}, false})), c.lines)
             << hex_dump(c.program);
     }
 }
@@ -150,13 +187,14 @@ TEST(SourceWriter, HeaderNamesTheInputAndWhatTarnelGivesBack) {
          "; tarnel-dis 1.0 wrote this source; tarnel assembles it back into that file\n"},
     };
     for (const HeaderCase& c : cases) {
-        const std::string source = write_source(c.program, {"in", 15, c.target, {}});
+        const std::string source = write_source(c.program, {"in", 15, c.target, {}, {}, false});
         EXPECT_EQ(source.substr(0, source.find("\n\n") + 1), c.header);
     }
 }
 
 TEST(SourceWriter, KeepsControlCharactersOfTheInputNameOutOfTheComment) {
-    const std::string source = write_source({chip8::FileFormat::binary, {0x00, 0xE0}, {}}, {"a\nb\rc", 2, {}, {}});
+    const std::string source =
+        write_source({chip8::FileFormat::binary, {0x00, 0xE0}, {}}, {"a\nb\rc", 2, {}, {}, {}, false});
     EXPECT_TRUE(source.starts_with("; a?b?c: raw binary, 2 bytes\n")) << source;
 }
 

@@ -30,8 +30,8 @@ TEST(RunRoundTrip, DisassembledProgramsRunLikeTheirBytes) {
         const std::size_t length = 2 + std::uniform_int_distribution<std::size_t>(0, 600)(random);
         const std::vector<std::uint8_t> bytes = dis::testing::random_instructions(random, length, dialect);
         const chip8::LoadedProgram loaded{chip8::FileFormat::binary, bytes, ""};
-        const dis::testing::Assembly assembly =
-            tarnel.assemble(dis::write_source(loaded, {"random", bytes.size(), chip8::FileFormat::binary, dialect}));
+        const dis::testing::Assembly assembly = tarnel.assemble(
+            dis::write_source(loaded, {"random", bytes.size(), chip8::FileFormat::binary, dialect, {}, false}));
         ASSERT_EQ(assembly.status, 0) << assembly.console << dis::testing::hex_dump(bytes);
 
         const Profile& profile = profile_of(dialect);
