@@ -82,7 +82,8 @@ Coverage read_coverage(std::string_view text) {
         if (line.ends_with('\r')) line.remove_suffix(1);
         const LineReader reader(number);
         if (!named) {
-            if (line != header) reader.fail("not a coverage file: the first line is not \"" + std::string(header) + "\"");
+            if (line != header)
+                reader.fail("not a coverage file: the first line is not \"" + std::string(header) + "\"");
             named = true;
             continue;
         }
@@ -120,8 +121,7 @@ std::string coverage_text(const Coverage& coverage) {
             text += ' ';
             for (std::size_t bit = 0; bit < mark_letters.size(); ++bit)
                 if ((coverage.marks[first] >> bit & 1) != 0) text += mark_letters[bit];
-            for (const std::uint16_t writer : coverage.writers[first])
-                text += " " + hex_text(writer, 3).substr(1);
+            for (const std::uint16_t writer : coverage.writers[first]) text += " " + hex_text(writer, 3).substr(1);
             text += '\n';
         }
         first = last + 1;
