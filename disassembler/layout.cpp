@@ -123,6 +123,9 @@ private:
             if (!inside(next.address)) continue;
             const std::size_t offset = next.address - chip8::program_start;
             if (reached_[offset] || data_[offset]) continue;
+            // An instruction the run never executed is none when its second byte is data.
+            const bool ran = (mark_at(offset) & chip8::mark::executed) != 0;
+            if (!ran && offset + 1 < program_.size() && data_[offset + 1]) continue;
             if (next.ran_on && holds_word(next.address) && word_at(next.address) == 0) continue;
             reached_[offset] = true;
             if (holds_word(next.address)) take_step(next.address);

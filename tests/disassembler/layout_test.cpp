@@ -127,6 +127,7 @@ TEST(Layout, GuidanceOverridesTheFlow) {
          "L20E:c[reached only at run time] d2"},
         {"--code starts a way the flow misses", loop, {{0x202}, {}, nullptr}, "L200:c c c"},
         {"--data ends a way", straight, {{}, {{0x202, 0x203}}, nullptr}, "c !d4"},
+        {"an instruction whose second byte is data is data too", straight, {{}, {{0x203, 0x203}}, nullptr}, "c !d4"},
         {"--data wins over --code", loop, {{0x202}, {{0x202, 0x202}}, nullptr}, "L200:c !d4"},
     };
     for (const auto& c : cases) {
