@@ -89,6 +89,8 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
             line.expected_screen = *expected;
         } else if (const auto trace = option_value(arguments, index, "--trace", line)) {
             line.trace = *trace;
+        } else if (const auto coverage = option_value(arguments, index, "--coverage", line)) {
+            line.coverage = *coverage;
         } else {
             fail(line, "unknown option " + std::string(argument));
         }
@@ -123,6 +125,8 @@ std::string help_text() {
            "  --screenshot F     write the screen at the end as a PNG image\n"
            "  --scale N          a pixel's side in the screenshot and the window (default 4)\n"
            "  --trace F          write a line per instruction to F (\"-\": the standard output)\n"
+           "  --coverage F       at the end, merge what the run executed, read and wrote into the\n"
+           "                     coverage file F (tarnel-dis --coverage reads it)\n"
            "  -h, --help         show this help and exit\n"
            "  --version          show the version and the licence and exit\n"
            "  --                 end the options (for a file name that begins with '-')\n";

@@ -26,7 +26,8 @@ struct CommandLine {
     bool screen = false;
     std::string expected_screen;
     std::string trace;
-    std::string program;  // "-" for the standard input
+    std::string coverage;  // the coverage file the run is merged into
+    std::string program;   // "-" for the standard input
 };
 
 CommandLine read_command_line(std::span<const std::string_view> arguments);

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "chip8/coverage.hpp"
 #include "chip8/program_files.hpp"
 #include "command_line.hpp"
 #include "common/file_handle.hpp"
 #include "common/replacing_output.hpp"
+#include "coverage_recorder.hpp"
 #include "dialect_choice.hpp"
 #include "key_script.hpp"
 #include "machine.hpp"
@@ -144,14 +146,15 @@ private:
     std::FILE* stream_ = nullptr;
 };
 
-Machine run_headless(const CommandLine& line, const Setup& setup, std::uint32_t seed, TraceWriter* trace) {
+Machine run_headless(const CommandLine& line, const Setup& setup, std::uint32_t seed, TraceWriter* trace,
+                     InstructionObserver* observer) {
     Machine machine(setup.program, setup.profile, setup.profile.quirks, seed);
     std::size_t next_key = 0;
     for (unsigned frame = 0; frame < *line.frames; ++frame) {
         for (; next_key < setup.keys.size() && setup.keys[next_key].frame == frame; ++next_key)
             machine.set_key(setup.keys[next_key].key, setup.keys[next_key].down);
         if (trace) trace->start_frame(frame);
-        machine.run_frame(setup.profile.instructions_per_frame, trace);
+        machine.run_frame(setup.profile.instructions_per_frame, observer);
         if (machine.state() == MachineState::exited || machine.state() == MachineState::stopped) break;
     }
     return machine;
@@ -163,6 +166,26 @@ void write_screenshot(const CommandLine& line, const Setup& setup, const Machine
     const std::string failure = write_png(output.stream(), machine.pixels(), setup.profile.extended_screen, line.scale);
     if (!failure.empty()) throw RunError{line.screenshot, failure};
     if (!output.commit()) throw RunError{line.screenshot, system_reason("cannot write", output.error())};
+}
+
+// The run's coverage united with what the file already holds (other runs), written in its place.
+void merge_coverage(const std::string& name, const chip8::Coverage& run) {
+    chip8::Coverage coverage = run;
+    const toolchain::FileHandle old(std::fopen(name.c_str(), "rb"));
+    if (!old && errno != ENOENT) throw RunError{name, system_reason("cannot open", errno)};
+    if (old) {
+        const std::vector<std::uint8_t> bytes = read_whole(old.get(), name);
+        try {
+            coverage.merge(chip8::read_coverage(std::string(bytes.begin(), bytes.end())));
+        } catch (const chip8::CoverageError& error) {
+            throw RunError{name, error.what()};
+        }
+    }
+    toolchain::ReplacingOutput output(name, "w");
+    if (!output) throw RunError{name, system_reason("cannot open", output.error())};
+    const std::string text = chip8::coverage_text(coverage);
+    std::fwrite(text.data(), 1, text.size(), output.stream());
+    if (!output.commit()) throw RunError{name, system_reason("cannot write", output.error())};
 }
 
 void report(std::FILE* console, const std::string& file, const std::string& reason) {
@@ -178,9 +201,15 @@ int interpret(const CommandLine& line, const Streams& streams) {
         trace.emplace(trace_output.stream());
         std::fprintf(trace_output.stream(), "; %s: %s\n", setup.program_name.c_str(), dialect_text(setup).c_str());
     }
+    std::optional<CoverageRecorder> coverage;
+    if (!line.coverage.empty()) coverage.emplace(trace ? &*trace : nullptr);
+    InstructionObserver* observer = coverage ? static_cast<InstructionObserver*>(&*coverage)
+                                    : trace  ? &*trace
+                                             : nullptr;
     std::optional<Machine> ended;
     if (line.frames) {
-        ended.emplace(run_headless(line, setup, line.seed.value_or(headless_seed), trace ? &*trace : nullptr));
+        ended.emplace(
+            run_headless(line, setup, line.seed.value_or(headless_seed), trace ? &*trace : nullptr, observer));
     } else {
         if (!window_available())
             throw RunError{"", "this tarnel-run was built without its window (SDL2): run headless with --frames"};
@@ -192,7 +221,8 @@ int interpret(const CommandLine& line, const Streams& streams) {
                               setup.profile.frame_rate,
                               setup.profile.instructions_per_frame,
                               [&] { return Machine(setup.program, setup.profile, setup.profile.quirks, seed); },
-                              trace ? &*trace : nullptr};
+                              trace ? &*trace : nullptr,
+                              observer};
         try {
             ended.emplace(run_in_window(request));
         } catch (const WindowError& error) {
@@ -200,6 +230,7 @@ int interpret(const CommandLine& line, const Streams& streams) {
         }
     }
     trace_output.finish();
+    if (coverage) merge_coverage(line.coverage, coverage->coverage());
     const Machine& machine = *ended;
     if (machine.state() == MachineState::stopped) throw RunError{setup.program_name, machine.stop_reason()};
 

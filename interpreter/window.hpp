@@ -17,8 +17,9 @@ struct WindowRequest {
     bool extended_screen = false;
     unsigned frame_rate = 60;
     unsigned instructions_per_frame = 1;
-    std::function<Machine()> start;  // a machine at the program's start (again on reset)
-    TraceWriter* trace = nullptr;    // told of every instruction, when given
+    std::function<Machine()> start;           // a machine at the program's start (again on reset)
+    TraceWriter* trace = nullptr;             // told of each frame's start, when given
+    InstructionObserver* observer = nullptr;  // told of every instruction, when given
 };
 
 bool window_available();

@@ -131,7 +131,7 @@ Machine run_in_window(const WindowRequest& request) {
             if (!down || event.key.repeat != 0) continue;
             if (code == SDL_SCANCODE_ESCAPE) return machine;
             if (code == SDL_SCANCODE_P) paused = !paused;
-            if (code == SDL_SCANCODE_N && paused) machine.step(request.trace);
+            if (code == SDL_SCANCODE_N && paused) machine.step(request.observer);
             if (code == SDL_SCANCODE_F5) {
                 machine = request.start();
                 frame = 0;
@@ -139,7 +139,7 @@ Machine run_in_window(const WindowRequest& request) {
         }
         if (!paused) {
             if (request.trace != nullptr) request.trace->start_frame(frame);
-            machine.run_frame(request.instructions_per_frame, request.trace);
+            machine.run_frame(request.instructions_per_frame, request.observer);
             ++frame;
         }
         if (machine.state() == MachineState::exited || machine.state() == MachineState::stopped) return machine;

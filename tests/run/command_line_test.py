@@ -151,6 +151,23 @@ def main():
         t.check("trace file", written.startswith("; game.ch8: schip10 (as asked), ") and
                 "\n1 #0206 #8106 SHR V1, V0\n" in written, written)
 
+        # --coverage: each instruction executed, the sprite row the draw read; a second run merges
+        # into the file, which also keeps what it held; a file that is no coverage file stays.
+        run_coverage = "tarnel coverage 1\n200 x\n202 x\n204 x\n206 x\n208 x\n20A r\n"
+        t.expect(["--frames", "2", "--coverage", "run.cov", "game.ch8"], 0, stdout="", stderr="")
+        with open(os.path.join(folder, "run.cov")) as f:
+            t.check("--coverage", f.read() == run_coverage)
+        t.write("run.cov", "tarnel coverage 1\n300 r\n")
+        traced = t.expect(["--frames", "2", "--coverage", "run.cov", "--trace", "-", "game.ch8"], 0, stderr="")
+        t.check("--coverage with --trace", b"\n1 #0208 #1208 JP #208\n" in traced.stdout, traced.stdout)
+        with open(os.path.join(folder, "run.cov")) as f:
+            t.check("--coverage merged", f.read() == run_coverage + "300 r\n")
+        t.write("bad.cov", "200 x\n")
+        t.expect(["--frames", "2", "--coverage", "bad.cov", "game.ch8"], 1,
+                 stderr='tarnel-run: bad.cov: line 1: not a coverage file: the first line is not "tarnel coverage 1"\n')
+        with open(os.path.join(folder, "bad.cov")) as f:
+            t.check("--coverage damaged", f.read() == "200 x\n")
+
         # --seed: RND V0, #FF drawn as a sprite row, the same for the same seed, headless runs
         # starting from the same seed by default.
         t.write("random.ch8", bytes([0xC0, 0xFF, 0xA3, 0x00, 0xF0, 0x55, 0xA3, 0x00, 0x61, 0x00, 0xD1, 0x11,
