@@ -310,6 +310,7 @@ def generated_disassembler_inputs(count, seed, largest):
 def benchmark_inputs():
     """The assembler inputs of bench/bench.py: a long program, 10 MB of data, labels, references, chains."""
     import importlib.util
+    sys.path.insert(0, str(ROOT / "bench"))  # bench.py imports its neighbour crafted_names
     spec = importlib.util.spec_from_file_location("bench", ROOT / "bench/bench.py")
     bench = importlib.util.module_from_spec(spec)
     sys.modules["bench"] = bench
