@@ -58,6 +58,7 @@ public:
     bool sound_on() const { return registers_.sound > 0; }
     const Registers& registers() const { return registers_; }
     std::uint16_t program_counter() const { return pc_; }
+    std::span<const std::uint16_t> stack() const { return {stack_.data(), stack_depth_}; }  // oldest call first
     std::uint64_t instructions_run() const { return instructions_run_; }
     chip8::Dialect dialect() const { return dialect_; }
 

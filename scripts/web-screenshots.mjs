@@ -42,6 +42,21 @@ try {
   await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("stars.trn"));
   await page.locator("#pane-tabs button", { hasText: "Symbols" }).click();
   await page.screenshot({ path: path.join(folder, "web-symbols.png") });
+
+  // wormy running, paused after a turn: the screen, the registers and the statement at PC.
+  await page.selectOption("#examples", "wormy");
+  await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("wormy"));
+  await page.locator("#pane-tabs button", { hasText: "Listing" }).click();
+  await page.fill("#run-seed", "1");
+  await page.click("#run-start");
+  await page.click("#run-pause");
+  await page.click("#run-reset");
+  await page.evaluate(() => window.tarnelRunFrames(100));
+  await page.keyboard.down("e");
+  await page.evaluate(() => window.tarnelRunFrames(10));
+  await page.keyboard.up("e");
+  await page.evaluate(() => window.tarnelRunFrames(150));
+  await page.screenshot({ path: path.join(folder, "web-run.png") });
 } finally {
   await context.close();
   fs.rmSync(profile, { recursive: true, force: true });

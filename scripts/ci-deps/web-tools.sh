@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The web page and its browser tests: Debian's Emscripten (which compiles tarnel and tarnel-dis
-# to WebAssembly), Node.js and npm, and Chromium (which the tests drive headless). The web build
-# installs the page's npm packages itself (npm ci, as web/package-lock.json pins them).
+# The web page and its browser tests: Debian's Emscripten (which compiles tarnel, tarnel-dis and
+# the interpreter's machine to WebAssembly), Node.js and npm, and Chromium (which the tests drive
+# headless). The web build installs the page's npm packages itself (npm ci, as
+# web/package-lock.json pins them).
 set -euo pipefail
 source "$(dirname "$0")/apt-install.sh"
 

@@ -1,5 +1,5 @@
-// The web page in headless Chromium: what it assembles, shows and offers must be what tarnel and
-// tarnel-dis give on the command line for the same files and arguments.
+// The web page in headless Chromium: what it assembles, shows, offers and runs must be what tarnel,
+// tarnel-dis and tarnel-run give on the command line for the same files and arguments.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -20,6 +20,7 @@ const { chromium } = await import(path.join(repository, "web/node_modules/playwr
 
 const tarnel = process.env.TARNEL;
 const tarnelDis = process.env.TARNEL_DIS;
+const tarnelRun = process.env.TARNEL_RUN;
 const examples = path.join(repository, "examples/tarnel");
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "web-page-"));
 const wormySource = fs.readFileSync(path.join(examples, "wormy.trn"), "utf8");
@@ -29,7 +30,13 @@ function commandLine(program, files, args) {
   const folder = fs.mkdtempSync(path.join(scratch, "run-"));
   for (const [name, text] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), text);
   const run = spawnSync(program, args, { cwd: folder, encoding: "utf8" });
-  return { folder, status: run.status, console: run.stderr, read: (name) => fs.readFileSync(path.join(folder, name)) };
+  return {
+    folder,
+    status: run.status,
+    console: run.stderr,
+    output: run.stdout,
+    read: (name) => fs.readFileSync(path.join(folder, name)),
+  };
 }
 
 let context;
@@ -286,6 +293,144 @@ describe("the page", () => {
   });
 });
 
+describe("running", () => {
+  // The keypad's keys as the keyboard plays them (the window's map).
+  const keyboardKey = { 0x1: "1", 0x2: "2", 0x3: "3", 0xc: "4", 0x4: "q", 0x5: "w", 0x6: "e", 0xd: "r",
+    0x7: "a", 0x8: "s", 0x9: "d", 0xe: "f", 0xa: "z", 0x0: "x", 0xb: "c", 0xf: "v" };
+
+  // The canvas's pixels as rows of # (lit) and . at the resolution of tarnel-run's --screen text.
+  async function canvasText(step) {
+    const rows = await page.evaluate(() => {
+      const canvas = document.getElementById("screen");
+      const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      return Array.from({ length: canvas.height }, (_, y) =>
+        Array.from({ length: canvas.width }, (_, x) => (data[(y * canvas.width + x) * 4] > 127 ? "#" : ".")).join(""),
+      );
+    });
+    // A low-resolution pixel is a 2 x 2 square: every pixel of it must agree.
+    for (let y = 0; y < rows.length; ++y)
+      for (let x = 0; x < rows[y].length; ++x)
+        assert.equal(rows[y][x], rows[y - (y % step)][x - (x % step)], `pixel ${x},${y} splits a square`);
+    return rows
+      .filter((_, y) => y % step === 0)
+      .map((row) => [...row].filter((_, x) => x % step === 0).join("") + "\n")
+      .join("");
+  }
+
+  test("the canvas shows what tarnel-run shows after the same frames and keys", async () => {
+    const cases = [
+      // wormy turns (key 6) while it runs and goes on (low resolution, CHIP-48)
+      { example: "wormy", frames: 300, keys: [[100, 6, true], [110, 6, false]] },
+      // two keys held at once, one released before the other
+      { example: "wormy", frames: 240, keys: [[20, 4, true], [30, 8, true], [45, 4, false], [60, 8, false]] },
+      // the extended screen of Super Chip-48 V1.1, with the quirks asked for
+      { example: "stars", frames: 150, keys: [], quirks: "clip=off" },
+    ];
+    for (const { example, frames, keys, quirks = "" } of cases) {
+      await openPage();
+      if (example !== "wormy") {
+        await page.selectOption("#examples", example);
+        await page.waitForFunction((name) => document.querySelector("#status").textContent.startsWith(name), example);
+      }
+      const sources = Object.fromEntries(
+        fs.readdirSync(examples).filter((name) => name.startsWith(example)).map((name) => [name, fs.readFileSync(path.join(examples, name))]),
+      );
+      const target = commandLine(tarnel, sources, [example]);
+      assert.equal(target.status, 0, target.console);
+      const script = keys.map(([frame, key, down]) => `${frame}:${key.toString(16)}${down ? "+" : "-"}`).join(",");
+      const args = ["--frames", String(frames), "--seed", "1", "--screen", example];
+      if (script) args.push("--keys", script);
+      if (quirks) args.push("--quirks", quirks);
+      const expected = commandLine(tarnelRun, { [example]: target.read(example) }, args);
+      assert.equal(expected.status, 0, expected.console);
+      assert.match(expected.output, /#/, "the program draws");
+
+      await page.fill("#run-seed", "1");
+      await page.fill("#run-quirks", quirks);
+      await page.click("#run-start");
+      await page.click("#run-pause");
+      await page.click("#run-reset");
+      let frame = 0;
+      for (const [at, key, down] of keys) {
+        await page.evaluate((count) => window.tarnelRunFrames(count), at - frame);
+        frame = at;
+        await page.keyboard[down ? "down" : "up"](keyboardKey[key]);
+      }
+      await page.evaluate((count) => window.tarnelRunFrames(count), frames - frame);
+
+      const step = expected.output.split("\n")[0].length === 64 ? 2 : 1;
+      assert.equal(await canvasText(step), expected.output, `${example} after ${frames} frames, keys ${script}`);
+    }
+    assert.deepEqual(problems, []);
+  });
+
+  test("while paused the registers show and the listing marks the instruction at PC; Step moves it", async () => {
+    await openPage();
+    await page.click("#run-start");
+    await page.click("#run-pause");
+    assert.equal(await page.locator("#run-pause").textContent(), "Resume");
+    const pc = async () => (await page.locator("#registers span", { hasText: "PC" }).textContent()).split(" ")[1];
+    const marked = async () => page.locator("#listing div.current").textContent();
+    await page.click("#run-reset");
+    assert.equal(await pc(), "200");
+    assert.match(await marked(), /^wormy\.trn\(\d+\)\.\. 200: /);
+    assert.equal(await page.locator("#registers span", { hasText: "Stack" }).textContent(), "Stack empty");
+
+    // Step by step up to the first call: the stack then holds the return address.
+    const listing = commandLine(tarnel, { "wormy.trn": wormySource }, ["wormy", "wormy.trn", "wormy.lst"]).read("wormy.lst");
+    const firstCall = /\.\. ([0-9A-F]{3}): 2([0-9A-F]{3})/.exec(listing.toString());
+    let previous = "200";
+    for (let n = 0; n < 200 && (await pc()) !== firstCall[1]; ++n) {
+      await page.click("#run-step");
+      assert.notEqual(await pc(), previous);
+      previous = await pc();
+      assert.match(await marked(), new RegExp(`\\.\\. ${previous}: `));
+    }
+    assert.equal(await pc(), firstCall[1]);
+    await page.click("#run-step");
+    assert.equal(await pc(), firstCall[2]);
+    const returnAddress = (parseInt(firstCall[1], 16) + 2).toString(16).toUpperCase().padStart(3, "0");
+    assert.equal(await page.locator("#registers span", { hasText: "Stack" }).textContent(), `Stack ${returnAddress}`);
+
+    // Resumed, the state goes away and the listing's mark with it.
+    await page.click("#run-pause");
+    assert.equal(await page.locator("#registers span").count(), 0);
+    assert.equal(await page.locator("#listing div.current").count(), 0);
+    assert.deepEqual(problems, []);
+  });
+
+  test("wrong quirks stop the run with tarnel-run's reason", async () => {
+    await openPage();
+    const target = commandLine(tarnel, { "wormy.trn": wormySource }, ["wormy"]);
+    const expected = commandLine(tarnelRun, { wormy: target.read("wormy") }, ["--frames", "1", "--quirks", "shift=maybe", "wormy"]);
+    assert.equal(expected.status, 1);
+    await page.fill("#run-quirks", "shift=maybe");
+    await page.click("#run-start");
+    const shown = await page.locator("#run-status").textContent();
+    assert.match(shown, /^Cannot run: ./);
+    assert.ok(expected.console.includes(shown.slice("Cannot run: ".length)), `${shown} / ${expected.console}`);
+    assert.ok(await page.locator("#run-status").evaluate((node) => node.classList.contains("failed")));
+    assert.ok(await page.locator("#run-pause").isDisabled());
+  });
+
+  test("the keyboard plays the keypad, except while the user types in the editor", async () => {
+    await openPage();
+    await page.click("#run-start");
+    const keyDown = (key) => page.locator(`#keypad button[data-key="${key}"]`).evaluate((b) => b.classList.contains("down"));
+    await page.keyboard.down("v");
+    assert.ok(await keyDown(0xf));
+    await page.keyboard.up("v");
+    assert.ok(!(await keyDown(0xf)));
+
+    await page.locator(".cm-line").first().click({ position: { x: 1, y: 5 } });
+    await page.keyboard.down("v");
+    assert.ok(!(await keyDown(0xf)));
+    await page.keyboard.up("v");
+    assert.ok((await editorText()).startsWith("v"));
+    assert.deepEqual(problems, []);
+  });
+});
+
 describe("performance", () => {
   test("the 20,000-line benchmark source assembles within 100 ms", async () => {
     const folder = fs.mkdtempSync(path.join(scratch, "bench-"));
@@ -315,7 +460,7 @@ describe("performance", () => {
   });
 
   test("the WebAssembly files come to under 1 MB compressed", () => {
-    const files = ["assembler/tarnel.wasm", "disassembler/tarnel-dis.wasm"].map((name) => path.join(webBuild, name));
+    const files = ["assembler/tarnel.wasm", "disassembler/tarnel-dis.wasm", "web/tarnel-run-web.wasm"].map((name) => path.join(webBuild, name));
     const gzipped = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
     const compressed = files.reduce((total, file) => total + gzipped(file), 0);
     console.log(`WebAssembly: ${compressed} bytes compressed`);

@@ -1,7 +1,7 @@
 // What the page reads from tarnel's listing and console: the source position of each listing
 // line, the symbols with their cross-references, the conditions, and the diagnostics.
 
-const positionLine = /^(.+)\((\d+)\)\.\. [0-9A-F]{3}:/;
+const positionLine = /^(.+)\((\d+)\)\.\. ([0-9A-F]{3}):/;
 // A section's heading; a diagnostic's rule of dashes in the listing is none.
 export const sectionHeading = /^-----   \*([A-Z]+)\*   -----$/;
 const sectionStart = (lines, name) => lines.findIndex((line) => sectionHeading.exec(line)?.[1] === name);
@@ -22,6 +22,20 @@ export function listingPositions(lines) {
     if (i > 0 && positions[i - 1] === null && !lines[i - 1].startsWith("-----")) positions[i - 1] = position;
   }
   return positions;
+}
+
+// The listing lines that hold code, as [address, line index] in the listing's order: the
+// position line of each statement ("FILE(LINE).. ADDRESS: WORDS").
+export function listingAddresses(lines) {
+  const addresses = [];
+  let inInstructions = false;
+  for (let i = 0; i < lines.length; ++i) {
+    const heading = sectionHeading.exec(lines[i]);
+    if (heading) inInstructions = heading[1] === "INSTRUCTIONS";
+    const match = inInstructions && positionLine.exec(lines[i]);
+    if (match) addresses.push([parseInt(match[3], 16), i]);
+  }
+  return addresses;
 }
 
 function toPosition(text) {

@@ -1,6 +1,6 @@
 // The page: the editor with the user's files, tarnel run on every change, its listing, symbols,
-// console and diagnostics beside the source, downloads of the target forms, and tarnel-dis for a
-// program opened from disk. A Run pane for the interpreter joins the result tabs.
+// console and diagnostics beside the source, downloads of the target forms, tarnel-dis for a
+// program opened from disk, and the assembled program run on tarnel-run's machine.
 import { EditorState } from "@codemirror/state";
 import {
   EditorView,
@@ -19,9 +19,18 @@ import { tags } from "@lezer/highlight";
 import wormy from "../../examples/tarnel/wormy.trn";
 import stars from "../../examples/tarnel/stars.trn";
 import starsSprites from "../../examples/tarnel/stars_sprites.trn";
-import { consoleDiagnostics, listingConditions, listingPositions, listingSymbols, sectionHeading } from "./listing.js";
+import {
+  consoleDiagnostics,
+  listingAddresses,
+  listingConditions,
+  listingPositions,
+  listingSymbols,
+  sectionHeading,
+} from "./listing.js";
+import { loadMachine } from "./machine.js";
 import { ProjectFiles, plainName } from "./project_files.js";
 import { tarnelLanguage } from "./tarnel_language.js";
+import { Runner } from "./runner.js";
 import { formOf, loadToolchain, targetForms } from "./toolchain.js";
 
 const examples = {
@@ -62,11 +71,15 @@ const readText = (file) => file.text();
 const readBytes = async (file) => new Uint8Array(await file.arrayBuffer());
 
 export async function startPage(modules) {
-  const toolchain = await loadToolchain(modules);
+  const [toolchain, machine] = await Promise.all([
+    loadToolchain(modules),
+    loadMachine(modules.createTarnelRun, modules.tarnelRunWasm),
+  ]);
   const files = new ProjectFiles(window.localStorage, examples.wormy);
   const states = new Map(); // each file's editor state, with its own undo history
   let result = null; // the last assembly
   let timer = null;
+  let codeRows = []; // [address, listing row] of each statement with code, in address order
 
   const extensions = [
     lineNumbers(),
@@ -203,6 +216,20 @@ export async function startPage(modules) {
       return row;
     });
     element("listing").replaceChildren(...rows);
+    codeRows = listingAddresses(lines)
+      .map(([address, i]) => [address, rows[i]])
+      .sort((a, b) => a[0] - b[0]);
+  }
+
+  // Marks the statement whose code holds the address: the last one starting at or before it.
+  function showAddress(address) {
+    for (const row of element("listing").querySelectorAll(".current")) row.classList.remove("current");
+    if (address === null) return;
+    let found = null;
+    for (const [start, row] of codeRows) if (start <= address) found = row;
+    if (!found) return;
+    found.classList.add("current");
+    found.scrollIntoView({ block: "nearest" });
   }
 
   function renderSymbols(lines) {
@@ -347,6 +374,19 @@ export async function startPage(modules) {
       }
     });
   }
+
+  const runner = new Runner({
+    machine,
+    element,
+    make,
+    program: () => {
+      if (timer !== null) assemble();
+      return result?.target ?? null;
+    },
+    showAddress,
+  });
+  // Whole frames on demand, so that a test drives the machine as a headless tarnel-run does.
+  window.tarnelRunFrames = (frames) => runner.advance(frames);
 
   renderTabs();
   assemble();
