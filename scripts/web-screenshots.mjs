@@ -43,19 +43,22 @@ try {
   await page.locator("#pane-tabs button", { hasText: "Symbols" }).click();
   await page.screenshot({ path: path.join(folder, "web-symbols.png") });
 
-  // wormy running, paused after a turn: the screen, the registers and the statement at PC.
-  await page.selectOption("#examples", "wormy");
-  await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("wormy"));
-  await page.locator("#pane-tabs button", { hasText: "Listing" }).click();
+  // wormy running on a fresh page, paused after two turns: the screen, the registers and the
+  // statement at PC.
+  await page.evaluate(() => window.localStorage.clear());
+  await page.reload();
+  await page.waitForSelector("body[data-ready]");
   await page.fill("#run-seed", "1");
   await page.click("#run-start");
   await page.click("#run-pause");
   await page.click("#run-reset");
-  await page.evaluate(() => window.tarnelRunFrames(100));
-  await page.keyboard.down("e");
-  await page.evaluate(() => window.tarnelRunFrames(10));
-  await page.keyboard.up("e");
-  await page.evaluate(() => window.tarnelRunFrames(150));
+  for (const [frames, key] of [[40, "2"], [40, "q"]]) {
+    await page.evaluate((count) => window.tarnelRunFrames(count), frames);
+    await page.keyboard.down(key);
+    await page.evaluate(() => window.tarnelRunFrames(10));
+    await page.keyboard.up(key);
+  }
+  await page.evaluate(() => window.tarnelRunFrames(90));
   await page.screenshot({ path: path.join(folder, "web-run.png") });
 } finally {
   await context.close();

@@ -319,10 +319,10 @@ describe("running", () => {
 
   test("the canvas shows what tarnel-run shows after the same frames and keys", async () => {
     const cases = [
-      // wormy turns (key 6) while it runs and goes on (low resolution, CHIP-48)
-      { example: "wormy", frames: 300, keys: [[100, 6, true], [110, 6, false]] },
+      // wormy turns up (key 2), then left (key 4), and lives (low resolution, CHIP-48)
+      { example: "wormy", frames: 250, keys: [[40, 2, true], [50, 2, false], [90, 4, true], [100, 4, false]] },
       // two keys held at once, one released before the other
-      { example: "wormy", frames: 240, keys: [[20, 4, true], [30, 8, true], [45, 4, false], [60, 8, false]] },
+      { example: "wormy", frames: 160, keys: [[30, 8, true], [35, 4, true], [60, 8, false], [70, 4, false]] },
       // the extended screen of Super Chip-48 V1.1, with the quirks asked for
       { example: "stars", frames: 150, keys: [], quirks: "clip=off" },
     ];
@@ -338,12 +338,16 @@ describe("running", () => {
       const target = commandLine(tarnel, sources, [example]);
       assert.equal(target.status, 0, target.console);
       const script = keys.map(([frame, key, down]) => `${frame}:${key.toString(16)}${down ? "+" : "-"}`).join(",");
-      const args = ["--frames", String(frames), "--seed", "1", "--screen", example];
-      if (script) args.push("--keys", script);
-      if (quirks) args.push("--quirks", quirks);
-      const expected = commandLine(tarnelRun, { [example]: target.read(example) }, args);
+      const run = (keyScript) =>
+        commandLine(tarnelRun, { [example]: target.read(example) }, [
+          "--frames", String(frames), "--seed", "1", "--screen", "--keys", keyScript, "--quirks", quirks, example,
+        ]);
+      const expected = run(script);
       assert.equal(expected.status, 0, expected.console);
       assert.match(expected.output, /#/, "the program draws");
+      if (script) {
+        assert.notEqual(run("").output, expected.output, "the keys change the screen");
+      }
 
       await page.fill("#run-seed", "1");
       await page.fill("#run-quirks", quirks);
@@ -370,7 +374,7 @@ describe("running", () => {
     await page.click("#run-pause");
     assert.equal(await page.locator("#run-pause").textContent(), "Resume");
     const pc = async () => (await page.locator("#registers span", { hasText: "PC" }).textContent()).split(" ")[1];
-    const marked = async () => page.locator("#listing div.current").textContent();
+    const marked = async () => page.locator("#listing div.current.code").textContent();
     await page.click("#run-reset");
     assert.equal(await pc(), "200");
     assert.match(await marked(), /^wormy\.trn\(\d+\)\.\. 200: /);

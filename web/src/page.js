@@ -221,7 +221,8 @@ export async function startPage(modules) {
       .sort((a, b) => a[0] - b[0]);
   }
 
-  // Marks the statement whose code holds the address: the last one starting at or before it.
+  // Marks the statement whose code holds the address (the last one starting at or before it):
+  // its code line and the source line above it.
   function showAddress(address) {
     for (const row of element("listing").querySelectorAll(".current")) row.classList.remove("current");
     if (address === null) return;
@@ -229,6 +230,8 @@ export async function startPage(modules) {
     for (const [start, row] of codeRows) if (start <= address) found = row;
     if (!found) return;
     found.classList.add("current");
+    const statement = found.previousElementSibling;
+    if (statement?.className === "source") statement.classList.add("current");
     found.scrollIntoView({ block: "nearest" });
   }
 

@@ -98,7 +98,7 @@ export class Runner {
     const error = this.machine.load(bytes, {
       dialect: this.element("run-dialect").value || null,
       quirks: this.element("run-quirks").value.trim(),
-      instructionsPerFrame: speedText === "" ? 0 : Math.max(1, Math.min(100000, Number(speedText) | 0)),
+      instructionsPerFrame: speedText === "" ? 0 : Math.max(1, Math.min(1000000, Number(speedText) | 0)),
       seed: seedText === "" ? (Math.random() * 2 ** 32) >>> 0 : Number(seedText) >>> 0,
     });
     if (error) return this.fail(`Cannot run: ${error}`);
