@@ -32,7 +32,7 @@ void enlarge_listing_buffer(OutputFiles& files) {
     std::FILE* listing = files.list_output.stream();
     struct stat status {};
     if (::fstat(::fileno(listing), &status) != 0 || !S_ISREG(status.st_mode)) return;
-    files.listing_buffer = std::make_unique_for_overwrite<char[]>(listing_buffer_size);
+    files.listing_buffer = std::unique_ptr<char[]>(new char[listing_buffer_size]);
     std::setvbuf(listing, files.listing_buffer.get(), _IOFBF, listing_buffer_size);
 }
 

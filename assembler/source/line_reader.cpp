@@ -34,7 +34,7 @@ bool LineReader::fill() {
     filled_ -= start_;
     start_ = 0;
     if (filled_ == capacity_) {
-        auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity_);
+        auto larger = std::unique_ptr<char[]>(new char[2 * capacity_]);
         std::memcpy(larger.get(), block_.get(), filled_);
         block_ = std::move(larger);
         capacity_ *= 2;

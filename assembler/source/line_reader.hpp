@@ -24,8 +24,9 @@ private:
     bool fill();  // false when nothing more can be read
 
     std::FILE* file_;
-    // Only read into, so it is never cleared: a small source touches only the pages it fills.
-    std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(block_size);
+    // Only read into, so it is never cleared: a small source touches only the pages it fills (new,
+    // as Emscripten's libc++ 14 has no make_unique_for_overwrite).
+    std::unique_ptr<char[]> block_ = std::unique_ptr<char[]>(new char[block_size]);
     std::size_t capacity_ = block_size;
     std::size_t start_ = 0;   // the first byte not handed out yet
     std::size_t filled_ = 0;  // one past the last byte read
