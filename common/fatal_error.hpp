@@ -14,4 +14,9 @@ struct FatalError {
 
 [[noreturn]] inline void fail(std::string_view message) { throw FatalError{std::string(message)}; }
 
+// A failure about a file: "FILE: REASON", or the reason alone when no file is concerned.
+[[noreturn]] inline void fail(std::string_view file, std::string_view reason) {
+    fail(file.empty() ? std::string(reason) : std::string(file) + ": " + std::string(reason));
+}
+
 }  // namespace toolchain

@@ -1,7 +1,6 @@
 #include "run.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -15,6 +14,7 @@
 #include "common/file_identity.hpp"
 #include "common/program_texts.hpp"
 #include "common/replacing_output.hpp"
+#include "common/whole_file.hpp"
 #include "source_writer.hpp"
 #include "version.hpp"
 
@@ -23,39 +23,17 @@ namespace {
 
 // Far more than any file format of the largest program takes, so a mistaken input is not read whole.
 constexpr std::size_t largest_input = std::size_t{1} << 20;
-
-// Ends the run with an error about the file.
-[[noreturn]] void fail_with(const std::string& file, const std::string& reason) {
-    toolchain::fail(file + ": " + reason);
-}
-
-std::string system_reason(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
-
-std::vector<std::uint8_t> read_whole(std::FILE* file, const std::string& name) {
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[4096];
-    std::size_t got = 0;
-    errno = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (bytes.size() > largest_input)
-            fail_with(name, "larger than " + std::to_string(largest_input) + " bytes: no form of a CHIP-8 program is");
-    }
-    if (std::ferror(file)) fail_with(name, system_reason("cannot read", errno != 0 ? errno : EIO));
-    return bytes;
-}
+constexpr std::string_view too_large = "no form of a CHIP-8 program is";
 
 chip8::Coverage read_coverages(const std::vector<std::string>& names) {
     chip8::Coverage coverage;
     for (const std::string& name : names) {
-        const toolchain::FileHandle file(std::fopen(name.c_str(), "rb"));
-        if (!file) fail_with(name, system_reason("cannot open", errno));
-        const std::vector<std::uint8_t> bytes = read_whole(file.get(), name);
+        const std::vector<std::uint8_t> bytes = toolchain::read_whole_file(name, largest_input, too_large);
         try {
             coverage.merge(
                 chip8::read_coverage(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
         } catch (const chip8::CoverageError& error) {
-            fail_with(name, error.what());
+            toolchain::fail(name, error.what());
         }
     }
     return coverage;
@@ -65,13 +43,13 @@ void write_output(const CommandLine& line, const std::string& source, std::FILE*
     if (line.output == "-") {
         if (std::fwrite(source.data(), 1, source.size(), standard_output) != source.size() ||
             std::fflush(standard_output) != 0)
-            fail_with("standard output", system_reason("cannot write", errno));
+            toolchain::fail("standard output", toolchain::system_reason("cannot write", errno));
         return;
     }
     toolchain::ReplacingOutput output(line.output, "wb");
-    if (!output) fail_with(line.output, "cannot open: " + output.reason());
+    if (!output) toolchain::fail(line.output, "cannot open: " + output.reason());
     std::fwrite(source.data(), 1, source.size(), output.stream());
-    if (!output.commit()) fail_with(line.output, "cannot write: " + output.reason());
+    if (!output.commit()) toolchain::fail(line.output, "cannot write: " + output.reason());
 }
 
 int disassemble(const CommandLine& line, const toolchain::Streams& streams) {
@@ -80,22 +58,22 @@ int disassemble(const CommandLine& line, const toolchain::Streams& streams) {
     toolchain::FileHandle owned;
     if (!standard_input) {
         owned.reset(std::fopen(line.input.c_str(), "rb"));
-        if (!owned) fail_with(input_name, system_reason("cannot open", errno));
+        if (!owned) toolchain::fail(input_name, toolchain::system_reason("cannot open", errno));
     }
     std::FILE* input = standard_input ? streams.input : owned.get();
     if (line.output != "-") {
         const auto input_identity = toolchain::identity_of(input);
         if (input_identity && input_identity == toolchain::identity_of(line.output))
-            fail_with(line.output, "is the input file: the source would replace the program");
+            toolchain::fail(line.output, "is the input file: the source would replace the program");
     }
-    const std::vector<std::uint8_t> file = read_whole(input, input_name);
+    const std::vector<std::uint8_t> file = toolchain::read_whole(input, input_name, largest_input, too_large);
     owned.reset();
 
     chip8::LoadedProgram program;
     try {
         program = chip8::read_program(file, line.format);
     } catch (const chip8::FormatError& error) {
-        fail_with(input_name, error.what());
+        toolchain::fail(input_name, error.what());
     }
     const chip8::Coverage coverage = read_coverages(line.coverage);
     SourceRequest request{input_name,    file.size(), line.target, line.dialect, {line.code, line.data, nullptr},

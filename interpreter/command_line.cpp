@@ -132,8 +132,4 @@ std::string help_text() {
            "  --                 end the options (for a file name that begins with '-')\n";
 }
 
-std::string version_text() {
-    return std::string(banner) + "\nCopyright (c) 2026 the tarnel authors; released under the MIT licence.\n";
-}
-
 }  // namespace tarnel::run

@@ -33,6 +33,5 @@ struct CommandLine {
 CommandLine read_command_line(std::span<const std::string_view> arguments);
 
 std::string help_text();
-std::string version_text();
 
 }  // namespace tarnel::run

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -11,8 +10,11 @@
 #include "chip8/coverage.hpp"
 #include "chip8/program_files.hpp"
 #include "command_line.hpp"
+#include "common/fatal_error.hpp"
 #include "common/file_handle.hpp"
+#include "common/program_texts.hpp"
 #include "common/replacing_output.hpp"
+#include "common/whole_file.hpp"
 #include "coverage_recorder.hpp"
 #include "dialect_choice.hpp"
 #include "key_script.hpp"
@@ -32,32 +34,10 @@ constexpr std::size_t largest_input = std::size_t{1} << 20;
 // Headless runs repeat: the random numbers start from the same seed unless asked otherwise.
 constexpr std::uint32_t headless_seed = 1;
 
-// An error that ends the run: the file concerned (empty for none) and the reason.
-struct RunError {
-    std::string file;
-    std::string reason;
-};
-
-std::string system_reason(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
-
-std::vector<std::uint8_t> read_whole(std::FILE* file, const std::string& name) {
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[4096];
-    std::size_t got = 0;
-    errno = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (bytes.size() > largest_input)
-            throw RunError{name, "larger than " + std::to_string(largest_input) + " bytes: no CHIP-8 program is"};
-    }
-    if (std::ferror(file)) throw RunError{name, system_reason("cannot read", errno != 0 ? errno : EIO)};
-    return bytes;
-}
+constexpr std::string_view too_large = "no CHIP-8 program is";
 
 std::vector<std::uint8_t> read_file(const std::string& name) {
-    const toolchain::FileHandle file(std::fopen(name.c_str(), "rb"));
-    if (!file) throw RunError{name, system_reason("cannot open", errno)};
-    return read_whole(file.get(), name);
+    return toolchain::read_whole_file(name, largest_input, too_large);
 }
 
 std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -72,15 +52,16 @@ struct Setup {
     std::optional<std::string> expected_screen;
 };
 
-Setup prepare(const CommandLine& line, const Streams& streams) {
+Setup prepare(const CommandLine& line, const toolchain::Streams& streams) {
     Setup setup{
         line.program == "-" ? "standard input" : line.program, {}, profile_of(chip8::Dialect::chip8), {}, {}, {}};
     const std::vector<std::uint8_t> file =
-        line.program == "-" ? read_whole(streams.input, setup.program_name) : read_file(line.program);
+        line.program == "-" ? toolchain::read_whole(streams.input, setup.program_name, largest_input, too_large)
+                            : read_file(line.program);
     try {
         setup.program = chip8::read_program(file).bytes;
     } catch (const chip8::FormatError& error) {
-        throw RunError{setup.program_name, error.what()};
+        toolchain::fail(setup.program_name, error.what());
     }
 
     chip8::Dialect dialect = chip8::Dialect::chip8;
@@ -95,7 +76,7 @@ Setup prepare(const CommandLine& line, const Streams& streams) {
     }
     setup.profile = profile_of(dialect);
     if (const std::optional<QuirksError> error = apply_quirks(line.quirks, setup.profile.quirks))
-        throw RunError{"--quirks", error->message};
+        toolchain::fail("--quirks", error->message);
     if (line.instructions_per_frame) setup.profile.instructions_per_frame = *line.instructions_per_frame;
 
     if (!line.keys.empty()) {
@@ -104,12 +85,12 @@ Setup prepare(const CommandLine& line, const Streams& streams) {
         try {
             setup.keys = read_key_script(script);
         } catch (const KeyScriptError& error) {
-            throw RunError{from_file ? line.keys.substr(1) : "--keys", error.what()};
+            toolchain::fail(from_file ? line.keys.substr(1) : "--keys", error.what());
         }
     }
     if (!line.expected_screen.empty()) setup.expected_screen = text_of(read_file(line.expected_screen));
     if (!line.screenshot.empty() && !png_available())
-        throw RunError{line.screenshot, "cannot write PNG files: this tarnel-run was built without libpng"};
+        toolchain::fail(line.screenshot, "cannot write PNG files: this tarnel-run was built without libpng");
     return setup;
 }
 
@@ -130,14 +111,15 @@ public:
             return;
         }
         file_ = toolchain::ReplacingOutput(name, "w");
-        if (!file_) throw RunError{name, system_reason("cannot open", file_.error())};
+        if (!file_) toolchain::fail(name, toolchain::system_reason("cannot open", file_.error()));
         stream_ = file_.stream();
     }
     std::FILE* stream() const { return stream_; }
     void finish() {
         if (stream_ == nullptr) return;
         const bool written = name_ == "-" ? std::fflush(stream_) == 0 : file_.commit();
-        if (!written) throw RunError{name_ == "-" ? "standard output" : name_, system_reason("cannot write", errno)};
+        if (!written)
+            toolchain::fail(name_ == "-" ? "standard output" : name_, toolchain::system_reason("cannot write", errno));
     }
 
 private:
@@ -162,38 +144,38 @@ Machine run_headless(const CommandLine& line, const Setup& setup, std::uint32_t 
 
 void write_screenshot(const CommandLine& line, const Setup& setup, const Machine& machine) {
     toolchain::ReplacingOutput output(line.screenshot, "wb");
-    if (!output) throw RunError{line.screenshot, system_reason("cannot open", output.error())};
+    if (!output) toolchain::fail(line.screenshot, toolchain::system_reason("cannot open", output.error()));
     const std::string failure = write_png(output.stream(), machine.pixels(), setup.profile.extended_screen, line.scale);
-    if (!failure.empty()) throw RunError{line.screenshot, failure};
-    if (!output.commit()) throw RunError{line.screenshot, system_reason("cannot write", output.error())};
+    if (!failure.empty()) toolchain::fail(line.screenshot, failure);
+    if (!output.commit()) toolchain::fail(line.screenshot, toolchain::system_reason("cannot write", output.error()));
 }
 
 // The run's coverage united with what the file already holds (other runs), written in its place.
 void merge_coverage(const std::string& name, const chip8::Coverage& run) {
     chip8::Coverage coverage = run;
     const toolchain::FileHandle old(std::fopen(name.c_str(), "rb"));
-    if (!old && errno != ENOENT) throw RunError{name, system_reason("cannot open", errno)};
+    if (!old && errno != ENOENT) toolchain::fail(name, toolchain::system_reason("cannot open", errno));
     if (old) {
-        const std::vector<std::uint8_t> bytes = read_whole(old.get(), name);
+        const std::vector<std::uint8_t> bytes = toolchain::read_whole(old.get(), name, largest_input, too_large);
         try {
             coverage.merge(chip8::read_coverage(std::string(bytes.begin(), bytes.end())));
         } catch (const chip8::CoverageError& error) {
-            throw RunError{name, error.what()};
+            toolchain::fail(name, error.what());
         }
     }
     toolchain::ReplacingOutput output(name, "w");
-    if (!output) throw RunError{name, system_reason("cannot open", output.error())};
+    if (!output) toolchain::fail(name, toolchain::system_reason("cannot open", output.error()));
     const std::string text = chip8::coverage_text(coverage);
     std::fwrite(text.data(), 1, text.size(), output.stream());
-    if (!output.commit()) throw RunError{name, system_reason("cannot write", output.error())};
+    if (!output.commit()) toolchain::fail(name, toolchain::system_reason("cannot write", output.error()));
 }
 
-void report(std::FILE* console, const std::string& file, const std::string& reason) {
-    std::fprintf(console, "%s: %s%s%s\n", program_name, file.c_str(), file.empty() ? "" : ": ", reason.c_str());
+void report(std::FILE* console, const std::string& message) {
+    std::fprintf(console, "%s: %s\n", program_name, message.c_str());
     std::fflush(console);
 }
 
-int interpret(const CommandLine& line, const Streams& streams) {
+int interpret(const CommandLine& line, const toolchain::Streams& streams) {
     const Setup setup = prepare(line, streams);
     TraceOutput trace_output(line.trace, streams.output);
     std::optional<TraceWriter> trace;
@@ -212,7 +194,7 @@ int interpret(const CommandLine& line, const Streams& streams) {
             run_headless(line, setup, line.seed.value_or(headless_seed), trace ? &*trace : nullptr, observer));
     } else {
         if (!window_available())
-            throw RunError{"", "this tarnel-run was built without its window (SDL2): run headless with --frames"};
+            toolchain::fail("", "this tarnel-run was built without its window (SDL2): run headless with --frames");
         const auto seed =
             line.seed.value_or(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         WindowRequest request{std::string(program_name) + " - " + setup.program_name + " - " + dialect_text(setup),
@@ -226,22 +208,22 @@ int interpret(const CommandLine& line, const Streams& streams) {
         try {
             ended.emplace(run_in_window(request));
         } catch (const WindowError& error) {
-            throw RunError{"", error.reason};
+            toolchain::fail("", error.reason);
         }
     }
     trace_output.finish();
     if (coverage) merge_coverage(line.coverage, coverage->coverage());
     const Machine& machine = *ended;
-    if (machine.state() == MachineState::stopped) throw RunError{setup.program_name, machine.stop_reason()};
+    if (machine.state() == MachineState::stopped) toolchain::fail(setup.program_name, machine.stop_reason());
 
     if (!line.screenshot.empty()) write_screenshot(line, setup, machine);
     const std::string screen = screen_text(machine.pixels(), setup.profile.extended_screen);
     if (line.screen && (std::fputs(screen.c_str(), streams.output) < 0 || std::fflush(streams.output) != 0))
-        throw RunError{"standard output", system_reason("cannot write", errno)};
+        toolchain::fail("standard output", toolchain::system_reason("cannot write", errno));
     if (setup.expected_screen) {
         const std::string differences = screen_differences(*setup.expected_screen, screen);
         if (!differences.empty()) {
-            report(streams.console, line.expected_screen, "the screen differs:");
+            report(streams.console, line.expected_screen + ": the screen differs:");
             std::fputs(differences.c_str(), streams.console);
             std::fflush(streams.console);
             return 1;
@@ -250,29 +232,25 @@ int interpret(const CommandLine& line, const Streams& streams) {
     return 0;
 }
 
-int show(const std::string& text, std::FILE* output) {
-    return std::fputs(text.c_str(), output) >= 0 && std::fflush(output) == 0 ? 0 : 1;
-}
-
 }  // namespace
 
-int run_interpreter(std::span<const std::string_view> arguments, Streams streams) {
+int run_interpreter(std::span<const std::string_view> arguments, toolchain::Streams streams) {
     try {
         const CommandLine line = read_command_line(arguments);
         switch (line.request) {
-            case CommandLine::Request::help: return show(help_text(), streams.output);
-            case CommandLine::Request::version: return show(version_text(), streams.output);
+            case CommandLine::Request::help: return toolchain::show_text(help_text(), streams.output);
+            case CommandLine::Request::version:
+                return toolchain::show_text(toolchain::version_text(banner), streams.output);
             case CommandLine::Request::usage_error:
-                report(streams.console, "",
-                       line.error + " (usage: " + program_name + " [options] PROGRAM; " + program_name +
-                           " --help lists the options)");
+                report(streams.console, line.error + " (usage: " + program_name + " [options] PROGRAM; " +
+                                            program_name + " --help lists the options)");
                 return 1;
             case CommandLine::Request::run: return interpret(line, streams);
         }
-    } catch (const RunError& error) {
-        report(streams.console, error.file, error.reason);
+    } catch (const toolchain::FatalError& error) {
+        report(streams.console, error.message);
     } catch (const std::bad_alloc&) {
-        report(streams.console, "", "out of memory");
+        report(streams.console, "out of memory");
     }
     return 1;
 }
