@@ -14,4 +14,16 @@ int show_text(std::string_view text, std::FILE* output) {
     return written && std::fflush(output) == 0 ? 0 : 1;
 }
 
+void report_error(std::FILE* console, std::string_view program, std::string_view message) {
+    std::fprintf(console, "%.*s: %.*s\n", static_cast<int>(program.size()), program.data(),
+                 static_cast<int>(message.size()), message.data());
+    std::fflush(console);
+}
+
+std::string usage_error_text(std::string_view program, std::string_view synopsis, std::string_view error) {
+    const std::string name(program);
+    return std::string(error) + " (usage: " + name + " " + std::string(synopsis) + "; " + name +
+           " --help lists the options)";
+}
+
 }  // namespace toolchain

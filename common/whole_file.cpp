@@ -8,9 +8,7 @@
 
 namespace toolchain {
 
-std::string system_reason(std::string_view what, int error) {
-    return std::string(what) + ": " + std::strerror(error);
-}
+std::string system_reason(std::string_view what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
 std::vector<std::uint8_t> read_whole(std::FILE* file, const std::string& name, std::size_t limit,
                                      std::string_view why_too_large) {
@@ -20,7 +18,8 @@ std::vector<std::uint8_t> read_whole(std::FILE* file, const std::string& name, s
     errno = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         bytes.insert(bytes.end(), buffer, buffer + got);
-        if (bytes.size() > limit) fail(name, "larger than " + std::to_string(limit) + " bytes: " + std::string(why_too_large));
+        if (bytes.size() > limit)
+            fail(name, "larger than " + std::to_string(limit) + " bytes: " + std::string(why_too_large));
     }
     if (std::ferror(file)) fail(name, system_reason("cannot read", errno != 0 ? errno : EIO));
     return bytes;

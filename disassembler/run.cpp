@@ -84,32 +84,24 @@ int disassemble(const CommandLine& line, const toolchain::Streams& streams) {
     return 0;
 }
 
-void report(std::FILE* console, const std::string& message) {
-    std::fprintf(console, "%s: %s\n", program_name, message.c_str());
-    std::fflush(console);
-}
-
 }  // namespace
 
 int run_disassembler(std::span<const std::string_view> arguments, toolchain::Streams streams) {
-    try {
+    return toolchain::with_one_line_errors(streams.console, program_name, [&] {
         const CommandLine line = read_command_line(arguments);
         switch (line.request) {
             case CommandLine::Request::help: return toolchain::show_text(help_text(), streams.output);
             case CommandLine::Request::version:
                 return toolchain::show_text(toolchain::version_text(banner), streams.output);
             case CommandLine::Request::usage_error:
-                report(streams.console, line.error + " (usage: " + program_name + " [options] INPUT [OUTPUT]; " +
-                                            program_name + " --help lists the options)");
+                toolchain::report_error(
+                    streams.console, program_name,
+                    toolchain::usage_error_text(program_name, "[options] INPUT [OUTPUT]", line.error));
                 return 1;
             case CommandLine::Request::disassemble: return disassemble(line, streams);
         }
-    } catch (const toolchain::FatalError& error) {
-        report(streams.console, error.message);
-    } catch (const std::bad_alloc&) {
-        report(streams.console, "out of memory");
-    }
-    return 1;
+        return 1;
+    });
 }
 
 }  // namespace tarnel::dis

@@ -170,11 +170,6 @@ void merge_coverage(const std::string& name, const chip8::Coverage& run) {
     if (!output.commit()) toolchain::fail(name, toolchain::system_reason("cannot write", output.error()));
 }
 
-void report(std::FILE* console, const std::string& message) {
-    std::fprintf(console, "%s: %s\n", program_name, message.c_str());
-    std::fflush(console);
-}
-
 int interpret(const CommandLine& line, const toolchain::Streams& streams) {
     const Setup setup = prepare(line, streams);
     TraceOutput trace_output(line.trace, streams.output);
@@ -223,7 +218,7 @@ int interpret(const CommandLine& line, const toolchain::Streams& streams) {
     if (setup.expected_screen) {
         const std::string differences = screen_differences(*setup.expected_screen, screen);
         if (!differences.empty()) {
-            report(streams.console, line.expected_screen + ": the screen differs:");
+            toolchain::report_error(streams.console, program_name, line.expected_screen + ": the screen differs:");
             std::fputs(differences.c_str(), streams.console);
             std::fflush(streams.console);
             return 1;
@@ -235,24 +230,20 @@ int interpret(const CommandLine& line, const toolchain::Streams& streams) {
 }  // namespace
 
 int run_interpreter(std::span<const std::string_view> arguments, toolchain::Streams streams) {
-    try {
+    return toolchain::with_one_line_errors(streams.console, program_name, [&] {
         const CommandLine line = read_command_line(arguments);
         switch (line.request) {
             case CommandLine::Request::help: return toolchain::show_text(help_text(), streams.output);
             case CommandLine::Request::version:
                 return toolchain::show_text(toolchain::version_text(banner), streams.output);
             case CommandLine::Request::usage_error:
-                report(streams.console, line.error + " (usage: " + program_name + " [options] PROGRAM; " +
-                                            program_name + " --help lists the options)");
+                toolchain::report_error(streams.console, program_name,
+                                        toolchain::usage_error_text(program_name, "[options] PROGRAM", line.error));
                 return 1;
             case CommandLine::Request::run: return interpret(line, streams);
         }
-    } catch (const toolchain::FatalError& error) {
-        report(streams.console, error.message);
-    } catch (const std::bad_alloc&) {
-        report(streams.console, "out of memory");
-    }
-    return 1;
+        return 1;
+    });
 }
 
 }  // namespace tarnel::run
