@@ -73,14 +73,15 @@ async function cursorOn(text) {
     .catch(async () => assert.equal(await page.evaluate(line), text));
 }
 
-// Waits for the assembly that follows an edit: the debounce, then a new status.
+// Waits for the assembly that follows an edit: the debounce, then a new assembly counted on the
+// status (its text may read the same as before).
 async function waitForAssembly(previous) {
-  const changed = (old) => document.querySelector("#status").textContent !== old;
+  const changed = (old) => document.querySelector("#status").dataset.assemblies !== old;
   await page.waitForFunction(changed, previous, { timeout: 10000 });
 }
 
 async function replaceInLine(lineNumber, column, oldText, newText) {
-  const before = await statusOf().textContent();
+  const before = await statusOf().getAttribute("data-assemblies");
   // A click at the line's left edge puts the cursor before its first character.
   await page.locator(".cm-line").nth(lineNumber - 1).click({ position: { x: 1, y: 5 } });
   for (let i = 0; i < column + oldText.length; ++i) await page.keyboard.press("ArrowRight");

@@ -79,6 +79,7 @@ export async function startPage(modules) {
   const states = new Map(); // each file's editor state, with its own undo history
   let result = null; // the last assembly
   let timer = null;
+  let assemblies = 0; // counted on the status, so that a watcher sees each new assembly
   let codeRows = []; // [address, listing row] of each statement with code, in address order
 
   const extensions = [
@@ -270,6 +271,7 @@ export async function startPage(modules) {
     const status = element("status");
     status.dataset.milliseconds = run.milliseconds.toFixed(1);
     status.dataset.exitStatus = String(run.status);
+    status.dataset.assemblies = String(++assemblies);
     if (run.status === 0)
       setStatus(
         `${files.main}: ${run.target.length} bytes, ${warnings} warning${warnings === 1 ? "" : "s"} ` +
