@@ -1,11 +1,11 @@
-#include "command_line.hpp"
+#include "disassembler/command_line.hpp"
 
 #include <charconv>
 #include <vector>
 
 #include "chip8/address_space.hpp"
 
-#include "version.hpp"
+#include "disassembler/version.hpp"
 
 namespace tarnel::dis {
 namespace {

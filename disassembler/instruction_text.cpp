@@ -1,11 +1,11 @@
-#include "instruction_text.hpp"
+#include "disassembler/instruction_text.hpp"
 
 #include <bit>
 #include <cstddef>
 
 #include "chip8/instruction_forms.hpp"
 #include "chip8/number_text.hpp"
-#include "word_forms.hpp"
+#include "disassembler/word_forms.hpp"
 
 namespace tarnel::dis {
 namespace {

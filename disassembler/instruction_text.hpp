@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "assembler/symbols/instruction_table.hpp"
 #include "chip8/dialects.hpp"
-#include "symbols/instruction_table.hpp"
 
 namespace tarnel::dis {
 

@@ -1,11 +1,11 @@
-#include "layout.hpp"
+#include "disassembler/layout.hpp"
 
 #include <algorithm>
 
 #include "chip8/address_space.hpp"
 #include "chip8/instruction_forms.hpp"
 #include "chip8/number_text.hpp"
-#include "word_forms.hpp"
+#include "disassembler/word_forms.hpp"
 
 namespace tarnel::dis {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "common/standard_descriptors.hpp"
 #include "common/temporary_files.hpp"
-#include "run.hpp"
+#include "disassembler/run.hpp"
 
 int main(int argc, char** argv) {
     toolchain::reserve_standard_descriptors();

@@ -1,4 +1,4 @@
-#include "run.hpp"
+#include "disassembler/run.hpp"
 
 #include <cerrno>
 #include <memory>
@@ -8,15 +8,15 @@
 
 #include "chip8/coverage.hpp"
 #include "chip8/program_files.hpp"
-#include "command_line.hpp"
 #include "common/fatal_error.hpp"
 #include "common/file_handle.hpp"
 #include "common/file_identity.hpp"
 #include "common/program_texts.hpp"
 #include "common/replacing_output.hpp"
 #include "common/whole_file.hpp"
-#include "source_writer.hpp"
-#include "version.hpp"
+#include "disassembler/command_line.hpp"
+#include "disassembler/source_writer.hpp"
+#include "disassembler/version.hpp"
 
 namespace tarnel::dis {
 namespace {

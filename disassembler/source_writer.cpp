@@ -1,4 +1,4 @@
-#include "source_writer.hpp"
+#include "disassembler/source_writer.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -9,10 +9,10 @@
 #include "chip8/address_space.hpp"
 #include "chip8/instruction_forms.hpp"
 #include "chip8/number_text.hpp"
-#include "instruction_text.hpp"
-#include "layout.hpp"
-#include "version.hpp"
-#include "word_forms.hpp"
+#include "disassembler/instruction_text.hpp"
+#include "disassembler/layout.hpp"
+#include "disassembler/version.hpp"
+#include "disassembler/word_forms.hpp"
 
 namespace tarnel::dis {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "chip8/dialects.hpp"
 #include "chip8/program_files.hpp"
-#include "layout.hpp"
+#include "disassembler/layout.hpp"
 
 namespace tarnel::dis {
 

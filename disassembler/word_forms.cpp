@@ -1,4 +1,4 @@
-#include "word_forms.hpp"
+#include "disassembler/word_forms.hpp"
 
 #include <algorithm>
 

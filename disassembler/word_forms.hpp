@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "assembler/symbols/instruction_table.hpp"
 #include "chip8/dialects.hpp"
-#include "symbols/instruction_table.hpp"
 
 namespace tarnel::dis {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/run.hpp"
-#include "harness.hpp"
+#include "assembler/driver/run.hpp"
+#include "fuzz/harness.hpp"
 
 namespace {
 

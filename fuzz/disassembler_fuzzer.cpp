@@ -19,9 +19,9 @@
 
 #include "chip8/dialects.hpp"
 #include "chip8/program_files.hpp"
-#include "harness.hpp"
-#include "round_trip.hpp"
-#include "run.hpp"
+#include "disassembler/run.hpp"
+#include "fuzz/harness.hpp"
+#include "tests/support/round_trip.hpp"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "machine.hpp"
-#include "profiles.hpp"
-#include "trace.hpp"
+#include "interpreter/machine.hpp"
+#include "interpreter/profiles.hpp"
+#include "interpreter/trace.hpp"
 
 namespace {
 

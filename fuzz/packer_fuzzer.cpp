@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "harness.hpp"
-#include "run.hpp"
+#include "fuzz/harness.hpp"
+#include "packer/run.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "command_line.hpp"
+#include "interpreter/command_line.hpp"
 
 #include <charconv>
 #include <limits>
 #include <vector>
 
-#include "version.hpp"
+#include "interpreter/version.hpp"
 
 namespace tarnel::run {
 namespace {

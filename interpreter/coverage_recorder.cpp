@@ -1,4 +1,4 @@
-#include "coverage_recorder.hpp"
+#include "interpreter/coverage_recorder.hpp"
 
 #include <optional>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "chip8/coverage.hpp"
-#include "machine.hpp"
+#include "interpreter/machine.hpp"
 
 namespace tarnel::run {
 

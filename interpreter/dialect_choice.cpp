@@ -1,8 +1,8 @@
-#include "dialect_choice.hpp"
+#include "interpreter/dialect_choice.hpp"
 
 #include "chip8/address_space.hpp"
 #include "chip8/instruction_forms.hpp"
-#include "layout.hpp"
+#include "disassembler/layout.hpp"
 
 namespace tarnel::run {
 namespace {

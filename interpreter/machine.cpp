@@ -1,4 +1,4 @@
-#include "machine.hpp"
+#include "interpreter/machine.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,7 +7,7 @@
 
 #include "chip8/instruction_forms.hpp"
 #include "chip8/number_text.hpp"
-#include "font.hpp"
+#include "interpreter/font.hpp"
 
 namespace tarnel::run {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "chip8/address_space.hpp"
 #include "chip8/dialects.hpp"
-#include "display.hpp"
-#include "profiles.hpp"
+#include "interpreter/display.hpp"
+#include "interpreter/profiles.hpp"
 
 namespace tarnel::run {
 

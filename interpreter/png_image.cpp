@@ -1,4 +1,4 @@
-#include "png_image.hpp"
+#include "interpreter/png_image.hpp"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "display.hpp"
+#include "interpreter/display.hpp"
 
 namespace tarnel::run {
 

@@ -1,4 +1,4 @@
-#include "run.hpp"
+#include "interpreter/run.hpp"
 
 #include <cerrno>
 #include <chrono>
@@ -9,22 +9,22 @@
 
 #include "chip8/coverage.hpp"
 #include "chip8/program_files.hpp"
-#include "command_line.hpp"
 #include "common/fatal_error.hpp"
 #include "common/file_handle.hpp"
 #include "common/program_texts.hpp"
 #include "common/replacing_output.hpp"
 #include "common/whole_file.hpp"
-#include "coverage_recorder.hpp"
-#include "dialect_choice.hpp"
-#include "key_script.hpp"
-#include "machine.hpp"
-#include "png_image.hpp"
-#include "profiles.hpp"
-#include "screen_text.hpp"
-#include "trace.hpp"
-#include "version.hpp"
-#include "window.hpp"
+#include "interpreter/command_line.hpp"
+#include "interpreter/coverage_recorder.hpp"
+#include "interpreter/dialect_choice.hpp"
+#include "interpreter/key_script.hpp"
+#include "interpreter/machine.hpp"
+#include "interpreter/png_image.hpp"
+#include "interpreter/profiles.hpp"
+#include "interpreter/screen_text.hpp"
+#include "interpreter/trace.hpp"
+#include "interpreter/version.hpp"
+#include "interpreter/window.hpp"
 
 namespace tarnel::run {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen_text.hpp"
+#include "interpreter/screen_text.hpp"
 
 #include <cstddef>
 #include <vector>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "display.hpp"
+#include "interpreter/display.hpp"
 
 namespace tarnel::run {
 

@@ -1,11 +1,11 @@
-#include "trace.hpp"
+#include "interpreter/trace.hpp"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 
 #include "chip8/number_text.hpp"
-#include "instruction_text.hpp"
+#include "disassembler/instruction_text.hpp"
 
 namespace tarnel::run {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "machine.hpp"
+#include "interpreter/machine.hpp"
 
 namespace tarnel::run {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "machine.hpp"
-#include "trace.hpp"
+#include "interpreter/machine.hpp"
+#include "interpreter/trace.hpp"
 
 namespace tarnel::run {
 

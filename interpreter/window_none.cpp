@@ -1,5 +1,5 @@
 // The build without SDL2: everything but the window.
-#include "window.hpp"
+#include "interpreter/window.hpp"
 
 namespace tarnel::run {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window.hpp"
+#include "interpreter/window.hpp"
 
 namespace tarnel::run {
 namespace {

@@ -1,9 +1,9 @@
-#include "address_table.hpp"
+#include "packer/address_table.hpp"
 
 #include <optional>
 
-#include "console_texts.hpp"
-#include "file_lookup.hpp"
+#include "packer/console_texts.hpp"
+#include "packer/file_lookup.hpp"
 
 namespace zelmor {
 namespace {

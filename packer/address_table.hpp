@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <span>
 
-#include "file_io.hpp"
-#include "label_table.hpp"
-#include "run_state.hpp"
+#include "packer/file_io.hpp"
+#include "packer/label_table.hpp"
+#include "packer/run_state.hpp"
 
 namespace zelmor {
 

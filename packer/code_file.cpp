@@ -1,4 +1,4 @@
-#include "code_file.hpp"
+#include "packer/code_file.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,9 +10,9 @@
 #include <optional>
 #include <utility>
 
-#include "console_texts.hpp"
-#include "file_io.hpp"
-#include "file_lookup.hpp"
+#include "packer/console_texts.hpp"
+#include "packer/file_io.hpp"
+#include "packer/file_lookup.hpp"
 
 namespace zelmor {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/replacing_output.hpp"
-#include "run_state.hpp"
+#include "packer/run_state.hpp"
 
 namespace zelmor {
 

@@ -1,10 +1,10 @@
-#include "command_line.hpp"
+#include "packer/command_line.hpp"
 
 #include <algorithm>
 
-#include "console_texts.hpp"
-#include "hex_scan.hpp"
-#include "string_types.hpp"
+#include "packer/console_texts.hpp"
+#include "packer/hex_scan.hpp"
+#include "packer/string_types.hpp"
 
 namespace zelmor {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "run_state.hpp"
+#include "packer/run_state.hpp"
 
 namespace zelmor {
 

@@ -1,7 +1,7 @@
-#include "console_texts.hpp"
+#include "packer/console_texts.hpp"
 
 #include "common/program_texts.hpp"
-#include "string_types.hpp"
+#include "packer/string_types.hpp"
 
 namespace zelmor {
 namespace {

@@ -1,4 +1,4 @@
-#include "file_lookup.hpp"
+#include "packer/file_lookup.hpp"
 
 #include <sys/stat.h>
 

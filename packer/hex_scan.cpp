@@ -1,4 +1,4 @@
-#include "hex_scan.hpp"
+#include "packer/hex_scan.hpp"
 
 namespace zelmor {
 namespace {

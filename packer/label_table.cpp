@@ -1,8 +1,8 @@
-#include "label_table.hpp"
+#include "packer/label_table.hpp"
 
 #include <algorithm>
 
-#include "hex_scan.hpp"
+#include "packer/hex_scan.hpp"
 
 namespace zelmor {
 namespace {

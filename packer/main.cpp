@@ -7,7 +7,7 @@
 
 #include "common/standard_descriptors.hpp"
 #include "common/temporary_files.hpp"
-#include "run.hpp"
+#include "packer/run.hpp"
 
 int main(int argc, char** argv) {
     toolchain::reserve_standard_descriptors();

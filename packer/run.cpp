@@ -1,19 +1,19 @@
 // The packer's run from start to end: the steps in their fixed order.
-#include "run.hpp"
+#include "packer/run.hpp"
 
 #include <new>
 #include <optional>
 
-#include "address_table.hpp"
-#include "code_file.hpp"
-#include "command_line.hpp"
 #include "common/fatal_error.hpp"
 #include "common/temporary_files.hpp"
-#include "console_texts.hpp"
-#include "file_io.hpp"
-#include "run_state.hpp"
-#include "string_file.hpp"
-#include "string_types.hpp"
+#include "packer/address_table.hpp"
+#include "packer/code_file.hpp"
+#include "packer/command_line.hpp"
+#include "packer/console_texts.hpp"
+#include "packer/file_io.hpp"
+#include "packer/run_state.hpp"
+#include "packer/string_file.hpp"
+#include "packer/string_types.hpp"
 
 namespace zelmor {
 namespace {

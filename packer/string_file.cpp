@@ -1,15 +1,15 @@
-#include "string_file.hpp"
+#include "packer/string_file.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "code_file.hpp"
-#include "command_line.hpp"
 #include "common/file_identity.hpp"
-#include "console_texts.hpp"
-#include "file_io.hpp"
+#include "packer/code_file.hpp"
+#include "packer/command_line.hpp"
+#include "packer/console_texts.hpp"
+#include "packer/file_io.hpp"
 
 namespace zelmor {
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "common/replacing_output.hpp"
-#include "run_state.hpp"
-#include "string_types.hpp"
+#include "packer/run_state.hpp"
+#include "packer/string_types.hpp"
 
 namespace zelmor {
 

@@ -1,4 +1,4 @@
-#include "string_types.hpp"
+#include "packer/string_types.hpp"
 
 #include <array>
 

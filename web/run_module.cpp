@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "chip8/program_files.hpp"
-#include "dialect_choice.hpp"
-#include "machine.hpp"
-#include "profiles.hpp"
+#include "interpreter/dialect_choice.hpp"
+#include "interpreter/machine.hpp"
+#include "interpreter/profiles.hpp"
 
 namespace {
 

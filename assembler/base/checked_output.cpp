@@ -1,9 +1,9 @@
-#include "base/checked_output.hpp"
+#include "assembler/base/checked_output.hpp"
 
 #include <cerrno>
 #include <cstdarg>
 
-#include "base/fatal.hpp"
+#include "assembler/base/fatal.hpp"
 
 namespace tarnel {
 

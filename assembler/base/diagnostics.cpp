@@ -1,11 +1,11 @@
-#include "base/diagnostics.hpp"
+#include "assembler/base/diagnostics.hpp"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "base/checked_output.hpp"
-#include "base/fatal.hpp"
+#include "assembler/base/checked_output.hpp"
+#include "assembler/base/fatal.hpp"
 #include "common/temporary_files.hpp"
 
 namespace tarnel {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "base/position.hpp"
+#include "assembler/base/position.hpp"
 
 namespace tarnel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "base/messages.hpp"
+#include "assembler/base/messages.hpp"
 #include "common/fatal_error.hpp"
 
 namespace tarnel {

@@ -1,4 +1,4 @@
-#include "base/number_format.hpp"
+#include "assembler/base/number_format.hpp"
 
 namespace tarnel {
 

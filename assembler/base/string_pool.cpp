@@ -1,8 +1,8 @@
-#include "base/string_pool.hpp"
+#include "assembler/base/string_pool.hpp"
 
 #include <cstring>
 
-#include "base/fatal.hpp"
+#include "assembler/base/fatal.hpp"
 
 namespace tarnel {
 namespace {

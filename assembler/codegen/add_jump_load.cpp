@@ -1,9 +1,9 @@
-#include "codegen/add_jump_load.hpp"
+#include "assembler/codegen/add_jump_load.hpp"
 
-#include "base/diagnostics.hpp"
-#include "base/messages.hpp"
-#include "codegen/operands.hpp"
-#include "source/scanner.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "assembler/base/messages.hpp"
+#include "assembler/codegen/operands.hpp"
+#include "assembler/source/scanner.hpp"
 
 namespace tarnel {
 namespace {

@@ -1,7 +1,7 @@
 // ADD, JP and LD: the operands' register keywords choose among the row's forms.
 #pragma once
 
-#include "codegen/encoder_parts.hpp"
+#include "assembler/codegen/encoder_parts.hpp"
 
 namespace tarnel {
 

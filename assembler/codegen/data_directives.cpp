@@ -1,8 +1,8 @@
-#include "codegen/data_directives.hpp"
+#include "assembler/codegen/data_directives.hpp"
 
 #include <cstring>
 
-#include "codegen/operands.hpp"
+#include "assembler/codegen/operands.hpp"
 
 namespace tarnel {
 

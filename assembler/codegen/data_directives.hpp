@@ -1,7 +1,7 @@
 // DA, DB and DW: exactly the bytes that pass one reserved for them.
 #pragma once
 
-#include "codegen/encoder_parts.hpp"
+#include "assembler/codegen/encoder_parts.hpp"
 
 namespace tarnel {
 

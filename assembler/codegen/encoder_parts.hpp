@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "codegen/encoders.hpp"
-#include "symbols/instruction_table.hpp"
+#include "assembler/codegen/encoders.hpp"
+#include "assembler/symbols/instruction_table.hpp"
 
 namespace tarnel {
 

@@ -1,14 +1,14 @@
 // The dispatch from a statement's keyword row to the encoder of its kind.
-#include "codegen/encoders.hpp"
+#include "assembler/codegen/encoders.hpp"
 
 #include <array>
 
-#include "base/diagnostics.hpp"
-#include "base/messages.hpp"
-#include "codegen/add_jump_load.hpp"
-#include "codegen/data_directives.hpp"
-#include "codegen/encoder_parts.hpp"
-#include "codegen/single_form_encoders.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "assembler/base/messages.hpp"
+#include "assembler/codegen/add_jump_load.hpp"
+#include "assembler/codegen/data_directives.hpp"
+#include "assembler/codegen/encoder_parts.hpp"
+#include "assembler/codegen/single_form_encoders.hpp"
 
 namespace tarnel {
 namespace {

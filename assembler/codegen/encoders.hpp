@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "codegen/pass_two.hpp"
-#include "source/statement.hpp"
+#include "assembler/codegen/pass_two.hpp"
+#include "assembler/source/statement.hpp"
 
 namespace tarnel {
 

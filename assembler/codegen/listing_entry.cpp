@@ -1,12 +1,12 @@
-#include "codegen/listing_entry.hpp"
+#include "assembler/codegen/listing_entry.hpp"
 
 #include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "base/checked_output.hpp"
-#include "base/number_format.hpp"
+#include "assembler/base/checked_output.hpp"
+#include "assembler/base/number_format.hpp"
 
 namespace tarnel {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "source/statement.hpp"
+#include "assembler/source/statement.hpp"
 
 namespace tarnel {
 

@@ -1,10 +1,10 @@
 // Operand decoding for the encoders: registers, values and their fields, and dialect checks.
-#include "codegen/operands.hpp"
+#include "assembler/codegen/operands.hpp"
 
-#include "base/diagnostics.hpp"
-#include "base/messages.hpp"
-#include "symbols/evaluator.hpp"
-#include "symbols/symbol_tree.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "assembler/base/messages.hpp"
+#include "assembler/symbols/evaluator.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
 
 namespace tarnel {
 namespace {

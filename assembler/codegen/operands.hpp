@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/messages.hpp"
-#include "base/option_symbols.hpp"
+#include "assembler/base/messages.hpp"
+#include "assembler/base/option_symbols.hpp"
+#include "assembler/codegen/pass_two.hpp"
+#include "assembler/source/statement.hpp"
+#include "assembler/symbols/instruction_table.hpp"
 #include "chip8/dialects.hpp"
-#include "codegen/pass_two.hpp"
-#include "source/statement.hpp"
-#include "symbols/instruction_table.hpp"
 
 namespace tarnel {
 

@@ -1,8 +1,8 @@
-#include "codegen/pass_two.hpp"
+#include "assembler/codegen/pass_two.hpp"
 
-#include "base/checked_output.hpp"
-#include "codegen/encoders.hpp"
-#include "codegen/listing_entry.hpp"
+#include "assembler/base/checked_output.hpp"
+#include "assembler/codegen/encoders.hpp"
+#include "assembler/codegen/listing_entry.hpp"
 
 namespace tarnel {
 

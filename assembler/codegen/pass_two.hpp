@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "base/diagnostics.hpp"
-#include "base/string_pool.hpp"
-#include "codegen/memory_image.hpp"
-#include "source/statement.hpp"
-#include "symbols/symbol_index.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "assembler/base/string_pool.hpp"
+#include "assembler/codegen/memory_image.hpp"
+#include "assembler/source/statement.hpp"
+#include "assembler/symbols/symbol_index.hpp"
 
 namespace tarnel {
 

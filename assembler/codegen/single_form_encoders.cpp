@@ -1,7 +1,7 @@
-#include "codegen/single_form_encoders.hpp"
+#include "assembler/codegen/single_form_encoders.hpp"
 
-#include "codegen/operands.hpp"
-#include "source/scanner.hpp"
+#include "assembler/codegen/operands.hpp"
+#include "assembler/source/scanner.hpp"
 
 namespace tarnel {
 

@@ -1,7 +1,7 @@
 // The encoders of the instructions whose operands fix their form: the row's forms give the words.
 #pragma once
 
-#include "codegen/encoder_parts.hpp"
+#include "assembler/codegen/encoder_parts.hpp"
 
 namespace tarnel {
 

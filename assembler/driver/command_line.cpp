@@ -1,4 +1,4 @@
-#include "driver/command_line.hpp"
+#include "assembler/driver/command_line.hpp"
 
 #include <sys/stat.h>
 #include <cerrno>
@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "base/checked_output.hpp"
-#include "base/fatal.hpp"
-#include "driver/run.hpp"
-#include "source/source_files.hpp"
+#include "assembler/base/checked_output.hpp"
+#include "assembler/base/fatal.hpp"
+#include "assembler/driver/run.hpp"
+#include "assembler/source/source_files.hpp"
 
 namespace tarnel {
 namespace {

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "assembler/driver/run.hpp"
 #include "common/standard_descriptors.hpp"
 #include "common/temporary_files.hpp"
-#include "driver/run.hpp"
 
 namespace {
 

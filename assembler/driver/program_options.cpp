@@ -1,4 +1,4 @@
-#include "driver/program_options.hpp"
+#include "assembler/driver/program_options.hpp"
 
 namespace tarnel {
 

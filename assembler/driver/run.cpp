@@ -1,26 +1,26 @@
 // The assembler's run from start to end: the phases in their fixed order.
-#include "driver/run.hpp"
+#include "assembler/driver/run.hpp"
 
 #include <cerrno>
 #include <new>
 #include <utility>
 
-#include "base/checked_output.hpp"
-#include "base/fatal.hpp"
+#include "assembler/base/checked_output.hpp"
+#include "assembler/base/fatal.hpp"
+#include "assembler/codegen/pass_two.hpp"
+#include "assembler/driver/command_line.hpp"
+#include "assembler/driver/program_options.hpp"
+#include "assembler/output/target_writer.hpp"
+#include "assembler/source/directives.hpp"
+#include "assembler/source/reader.hpp"
+#include "assembler/source/scanner.hpp"
+#include "assembler/symbols/instruction_table.hpp"
+#include "assembler/symbols/option_names.hpp"
+#include "assembler/symbols/resolution.hpp"
+#include "assembler/symbols/symbol_listing.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
 #include "chip8/address_space.hpp"
-#include "codegen/pass_two.hpp"
 #include "common/program_texts.hpp"
-#include "driver/command_line.hpp"
-#include "driver/program_options.hpp"
-#include "output/target_writer.hpp"
-#include "source/directives.hpp"
-#include "source/reader.hpp"
-#include "source/scanner.hpp"
-#include "symbols/instruction_table.hpp"
-#include "symbols/option_names.hpp"
-#include "symbols/resolution.hpp"
-#include "symbols/symbol_listing.hpp"
-#include "symbols/symbol_tree.hpp"
 
 namespace tarnel {
 namespace {

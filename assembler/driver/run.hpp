@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "base/diagnostics.hpp"
-#include "base/string_pool.hpp"
-#include "codegen/memory_image.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "assembler/base/string_pool.hpp"
+#include "assembler/codegen/memory_image.hpp"
+#include "assembler/source/pass_one.hpp"
+#include "assembler/symbols/symbol_index.hpp"
 #include "common/replacing_output.hpp"
 #include "common/streams.hpp"
-#include "source/pass_one.hpp"
-#include "symbols/symbol_index.hpp"
 
 namespace tarnel {
 

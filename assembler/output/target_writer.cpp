@@ -1,11 +1,11 @@
 // The target file: the file format HPHEAD and HPASC select, written by the machine's writer of it.
-#include "output/target_writer.hpp"
+#include "assembler/output/target_writer.hpp"
 
 #include <algorithm>
 #include <span>
 #include <vector>
 
-#include "base/checked_output.hpp"
+#include "assembler/base/checked_output.hpp"
 #include "chip8/address_space.hpp"
 #include "chip8/program_files.hpp"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "base/option_symbols.hpp"
-#include "codegen/memory_image.hpp"
+#include "assembler/base/option_symbols.hpp"
+#include "assembler/codegen/memory_image.hpp"
 
 namespace tarnel {
 

@@ -1,9 +1,9 @@
-#include "source/conditions.hpp"
+#include "assembler/source/conditions.hpp"
 
-#include "base/fatal.hpp"
-#include "source/pass_one.hpp"
-#include "source/scanner.hpp"
-#include "symbols/symbol_tree.hpp"
+#include "assembler/base/fatal.hpp"
+#include "assembler/source/pass_one.hpp"
+#include "assembler/source/scanner.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
 
 namespace tarnel {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "source/statement.hpp"
+#include "assembler/source/statement.hpp"
 
 namespace tarnel {
 

@@ -1,20 +1,20 @@
-#include "source/directives.hpp"
+#include "assembler/source/directives.hpp"
 
 #include <array>
 #include <cstring>
 #include <string>
 #include <utility>
 
-#include "base/checked_output.hpp"
-#include "base/fatal.hpp"
-#include "source/conditions.hpp"
-#include "source/include_lookup.hpp"
-#include "source/reader.hpp"
-#include "source/scanner.hpp"
-#include "source/source_files.hpp"
-#include "symbols/instruction_table.hpp"
-#include "symbols/spot_evaluation.hpp"
-#include "symbols/symbol_tree.hpp"
+#include "assembler/base/checked_output.hpp"
+#include "assembler/base/fatal.hpp"
+#include "assembler/source/conditions.hpp"
+#include "assembler/source/include_lookup.hpp"
+#include "assembler/source/reader.hpp"
+#include "assembler/source/scanner.hpp"
+#include "assembler/source/source_files.hpp"
+#include "assembler/symbols/instruction_table.hpp"
+#include "assembler/symbols/spot_evaluation.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
 
 namespace tarnel {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/option_symbols.hpp"
-#include "source/pass_one.hpp"
-#include "source/statement.hpp"
-#include "symbols/instruction_table.hpp"
+#include "assembler/base/option_symbols.hpp"
+#include "assembler/source/pass_one.hpp"
+#include "assembler/source/statement.hpp"
+#include "assembler/symbols/instruction_table.hpp"
 
 namespace tarnel {
 

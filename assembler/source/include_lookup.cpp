@@ -1,9 +1,9 @@
-#include "source/include_lookup.hpp"
+#include "assembler/source/include_lookup.hpp"
 
 #include <optional>
 
+#include "assembler/source/source_files.hpp"
 #include "common/name_lookup.hpp"
-#include "source/source_files.hpp"
 
 namespace tarnel {
 namespace {

@@ -1,10 +1,10 @@
-#include "source/line_reader.hpp"
+#include "assembler/source/line_reader.hpp"
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "base/fatal.hpp"
+#include "assembler/base/fatal.hpp"
 
 namespace tarnel {
 namespace {

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "base/diagnostics.hpp"
-#include "base/string_pool.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "assembler/base/string_pool.hpp"
+#include "assembler/source/condition_stack.hpp"
+#include "assembler/source/statement.hpp"
+#include "assembler/symbols/symbol_index.hpp"
 #include "chip8/address_space.hpp"
 #include "common/file_handle.hpp"
 #include "common/file_identity.hpp"
-#include "source/condition_stack.hpp"
-#include "source/statement.hpp"
-#include "symbols/symbol_index.hpp"
 
 namespace tarnel {
 

@@ -1,14 +1,14 @@
-#include "source/reader.hpp"
+#include "assembler/source/reader.hpp"
 
 #include <cstring>
 #include <memory>
 
-#include "base/checked_output.hpp"
-#include "base/fatal.hpp"
-#include "source/directives.hpp"
-#include "source/line_reader.hpp"
-#include "source/scanner.hpp"
-#include "symbols/symbol_tree.hpp"
+#include "assembler/base/checked_output.hpp"
+#include "assembler/base/fatal.hpp"
+#include "assembler/source/directives.hpp"
+#include "assembler/source/line_reader.hpp"
+#include "assembler/source/scanner.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
 
 namespace tarnel {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "source/pass_one.hpp"
+#include "assembler/source/pass_one.hpp"
 
 namespace tarnel {
 

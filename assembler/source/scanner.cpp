@@ -1,9 +1,9 @@
-#include "source/scanner.hpp"
+#include "assembler/source/scanner.hpp"
 
 #include <array>
 #include <cstring>
 
-#include "base/messages.hpp"
+#include "assembler/base/messages.hpp"
 
 namespace tarnel {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/diagnostics.hpp"
-#include "base/string_pool.hpp"
-#include "source/statement.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "assembler/base/string_pool.hpp"
+#include "assembler/source/statement.hpp"
 
 namespace tarnel {
 

@@ -1,9 +1,9 @@
-#include "source/source_files.hpp"
+#include "assembler/source/source_files.hpp"
 
 #include <sys/stat.h>
 #include <cerrno>
 
-#include "base/fatal.hpp"
+#include "assembler/base/fatal.hpp"
 
 namespace tarnel {
 toolchain::FileHandle open_source_file(const char* name, int& reason) {

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "assembler/source/pass_one.hpp"
 #include "common/file_handle.hpp"
-#include "source/pass_one.hpp"
 
 namespace tarnel {
 

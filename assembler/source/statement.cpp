@@ -1,4 +1,4 @@
-#include "source/statement.hpp"
+#include "assembler/source/statement.hpp"
 
 namespace tarnel {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "base/position.hpp"
+#include "assembler/base/position.hpp"
 
 namespace tarnel {
 

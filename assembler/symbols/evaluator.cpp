@@ -1,13 +1,13 @@
 // Recursive descent over one operand text with a single look-ahead token; nothing is allocated
 // except the references that lookup_symbol records.
-#include "symbols/evaluator.hpp"
+#include "assembler/symbols/evaluator.hpp"
 
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
-#include "symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
 
 namespace tarnel {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/position.hpp"
-#include "base/string_pool.hpp"
-#include "symbols/symbol_index.hpp"
+#include "assembler/base/position.hpp"
+#include "assembler/base/string_pool.hpp"
+#include "assembler/symbols/symbol_index.hpp"
 
 namespace tarnel {
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/option_symbols.hpp"
+#include "assembler/base/option_symbols.hpp"
 #include "chip8/dialects.hpp"
 #include "chip8/instruction_forms.hpp"
 #include "chip8/program_files.hpp"

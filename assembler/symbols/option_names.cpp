@@ -1,6 +1,6 @@
-#include "symbols/option_names.hpp"
+#include "assembler/symbols/option_names.hpp"
 
-#include "symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
 
 namespace tarnel {
 namespace {

@@ -1,8 +1,8 @@
 // The option names and their defaults, defined at the start of every run.
 #pragma once
 
-#include "base/string_pool.hpp"
-#include "symbols/symbol_index.hpp"
+#include "assembler/base/string_pool.hpp"
+#include "assembler/symbols/symbol_index.hpp"
 
 namespace tarnel {
 

@@ -6,16 +6,16 @@
 // of them gets its value. Values, failures and references come out as repeated sweeps in any
 // order leave them (a text evaluated again records no reference twice), in time linear in the
 // number of names.
-#include "symbols/resolution.hpp"
+#include "assembler/symbols/resolution.hpp"
 
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
 
-#include "base/messages.hpp"
-#include "symbols/evaluator.hpp"
-#include "symbols/symbol_context.hpp"
-#include "symbols/symbol_tree.hpp"
+#include "assembler/base/messages.hpp"
+#include "assembler/symbols/evaluator.hpp"
+#include "assembler/symbols/symbol_context.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
 
 namespace tarnel {
 namespace {

@@ -1,9 +1,9 @@
 // Gives the "=" and EQU symbols their values after pass one, reporting those that never resolve.
 #pragma once
 
-#include "base/diagnostics.hpp"
-#include "base/string_pool.hpp"
-#include "symbols/symbol_index.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "assembler/base/string_pool.hpp"
+#include "assembler/symbols/symbol_index.hpp"
 
 namespace tarnel {
 

@@ -1,13 +1,13 @@
 // The pending names an operand needs are evaluated depth first with an explicit path, so that a
 // long chain of definitions costs no stack: a text is evaluated again once the first pending
 // name it lacked is known, which for a text of a few names keeps the work linear.
-#include "symbols/spot_evaluation.hpp"
+#include "assembler/symbols/spot_evaluation.hpp"
 
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
 
 namespace tarnel {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "symbols/evaluator.hpp"
+#include "assembler/symbols/evaluator.hpp"
 
 namespace tarnel {
 

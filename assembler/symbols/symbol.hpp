@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/position.hpp"
+#include "assembler/base/position.hpp"
 
 namespace tarnel {
 

@@ -1,8 +1,8 @@
 // Names a symbol in the diagnostics raised while it lives: resolution and the SYMBOLS listing.
 #pragma once
 
-#include "base/diagnostics.hpp"
-#include "symbols/symbol.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "assembler/symbols/symbol.hpp"
 
 namespace tarnel {
 

@@ -1,4 +1,4 @@
-#include "symbols/symbol_index.hpp"
+#include "assembler/symbols/symbol_index.hpp"
 
 #include <bit>
 #include <chrono>

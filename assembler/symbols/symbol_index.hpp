@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/option_symbols.hpp"
-#include "symbols/symbol.hpp"
+#include "assembler/base/option_symbols.hpp"
+#include "assembler/symbols/symbol.hpp"
 
 namespace tarnel {
 

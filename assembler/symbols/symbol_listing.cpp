@@ -1,13 +1,13 @@
 // The SYMBOLS and CONDITIONS sections: one line per name in key order, with cross-references.
-#include "symbols/symbol_listing.hpp"
+#include "assembler/symbols/symbol_listing.hpp"
 
 #include <string>
 
-#include "base/checked_output.hpp"
-#include "base/messages.hpp"
-#include "base/number_format.hpp"
-#include "symbols/symbol_context.hpp"
-#include "symbols/symbol_tree.hpp"
+#include "assembler/base/checked_output.hpp"
+#include "assembler/base/messages.hpp"
+#include "assembler/base/number_format.hpp"
+#include "assembler/symbols/symbol_context.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
 
 namespace tarnel {
 namespace {

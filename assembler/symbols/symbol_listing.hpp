@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "base/diagnostics.hpp"
-#include "symbols/symbol_index.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "assembler/symbols/symbol_index.hpp"
 
 namespace tarnel {
 

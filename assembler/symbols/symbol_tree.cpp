@@ -1,11 +1,11 @@
-#include "symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "base/messages.hpp"
-#include "symbols/instruction_table.hpp"
+#include "assembler/base/messages.hpp"
+#include "assembler/symbols/instruction_table.hpp"
 
 namespace tarnel {
 std::string_view make_symbol_key(std::string_view name) {

@@ -9,9 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "base/diagnostics.hpp"
-#include "base/string_pool.hpp"
-#include "symbols/symbol_index.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "assembler/base/string_pool.hpp"
+#include "assembler/symbols/symbol_index.hpp"
 
 namespace tarnel {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "base/diagnostics.hpp"
-#include "base/string_pool.hpp"
-#include "captured_file.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "assembler/base/string_pool.hpp"
 #include "common/file_handle.hpp"
+#include "tests/support/captured_file.hpp"
 
 namespace tarnel::testing {
 

@@ -2,14 +2,14 @@
 // program and its statements, written as c (an instruction), b (a lone last byte reached as code)
 // or dN (a data line of N bytes), each after its label, with ! before a statement that has a note
 // above it, | before a new sprite frame, [its comment] after it, then the names of addresses outside.
-#include "layout.hpp"
+#include "disassembler/layout.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "chip8/number_text.hpp"
-#include "test_files.hpp"
+#include "tests/disassembler/test_files.hpp"
 
 namespace tarnel::dis::testing {
 namespace {

@@ -21,9 +21,9 @@
 #include "chip8/instruction_forms.hpp"
 #include "chip8/number_text.hpp"
 #include "chip8/program_files.hpp"
-#include "round_trip.hpp"
-#include "source_writer.hpp"
-#include "test_files.hpp"
+#include "disassembler/source_writer.hpp"
+#include "tests/disassembler/test_files.hpp"
+#include "tests/support/round_trip.hpp"
 
 namespace tarnel::dis::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The source tarnel-dis writes: a small program with labels, sprite rows, a jump table and an
 // instruction at an odd address, worked out in full; the form each word is written in under each
 // dialect; and the header comment.
-#include "source_writer.hpp"
+#include "disassembler/source_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "round_trip.hpp"
-#include "test_files.hpp"
+#include "tests/disassembler/test_files.hpp"
+#include "tests/support/round_trip.hpp"
 
 namespace tarnel::dis::testing {
 namespace {

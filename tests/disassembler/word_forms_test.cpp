@@ -1,5 +1,5 @@
 // Words read back through the instruction table, and the dialect chosen for a program's words.
-#include "word_forms.hpp"
+#include "disassembler/word_forms.hpp"
 
 #include <gtest/gtest.h>
 

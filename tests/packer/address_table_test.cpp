@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "address_table.hpp"
-#include "case_names.hpp"
+#include "packer/address_table.hpp"
+#include "tests/packer/case_names.hpp"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "case_names.hpp"
-#include "command_line.hpp"
 #include "common/fatal_error.hpp"
+#include "packer/command_line.hpp"
+#include "tests/packer/case_names.hpp"
 
 namespace {
 

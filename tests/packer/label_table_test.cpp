@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "case_names.hpp"
-#include "label_table.hpp"
+#include "packer/label_table.hpp"
+#include "tests/packer/case_names.hpp"
 
 namespace {
 

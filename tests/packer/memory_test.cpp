@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "allocation_failures.hpp"
-#include "packer_test.hpp"
-#include "run.hpp"
+#include "packer/run.hpp"
+#include "tests/packer/packer_test.hpp"
+#include "tests/support/allocation_failures.hpp"
 
 namespace zelmor_test {
 namespace {

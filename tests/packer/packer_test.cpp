@@ -1,4 +1,4 @@
-#include "packer_test.hpp"
+#include "tests/packer/packer_test.hpp"
 
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "run.hpp"
+#include "packer/run.hpp"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "packer_test.hpp"
+#include "tests/packer/packer_test.hpp"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "case_names.hpp"
-#include "string_file.hpp"
+#include "packer/string_file.hpp"
+#include "tests/packer/case_names.hpp"
 
 namespace {
 

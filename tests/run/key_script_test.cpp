@@ -1,4 +1,4 @@
-#include "key_script.hpp"
+#include "interpreter/key_script.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "profiles.hpp"
+#include "interpreter/profiles.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "machine.hpp"
-#include "round_trip.hpp"
-#include "source_writer.hpp"
+#include "disassembler/source_writer.hpp"
+#include "interpreter/machine.hpp"
+#include "tests/support/round_trip.hpp"
 
 namespace tarnel::run {
 namespace {

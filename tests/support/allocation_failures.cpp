@@ -1,4 +1,4 @@
-#include "allocation_failures.hpp"
+#include "tests/support/allocation_failures.hpp"
 
 #include <cstdlib>
 #include <new>

@@ -1,4 +1,4 @@
-#include "round_trip.hpp"
+#include "tests/support/round_trip.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,12 +7,12 @@
 #include <iterator>
 #include <memory>
 
-#include "captured_file.hpp"
+#include "assembler/driver/run.hpp"
 #include "chip8/address_space.hpp"
 #include "chip8/instruction_forms.hpp"
 #include "chip8/number_text.hpp"
 #include "common/file_handle.hpp"
-#include "driver/run.hpp"
+#include "tests/support/captured_file.hpp"
 
 namespace tarnel::dis::testing {
 

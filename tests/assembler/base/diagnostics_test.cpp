@@ -4,8 +4,8 @@
 
 #include <csignal>
 
-#include "base/diagnostics.hpp"
-#include "test_support.hpp"
+#include "assembler/base/diagnostics.hpp"
+#include "tests/assembler/test_support.hpp"
 
 namespace tarnel {
 namespace {

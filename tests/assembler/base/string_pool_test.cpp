@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "base/fatal.hpp"
-#include "base/string_pool.hpp"
+#include "assembler/base/fatal.hpp"
+#include "assembler/base/string_pool.hpp"
 
 namespace tarnel {
 namespace {

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "base/option_symbols.hpp"
-#include "driver/run.hpp"
-#include "source/statement.hpp"
-#include "symbols/option_names.hpp"
-#include "symbols/symbol_tree.hpp"
-#include "test_support.hpp"
+#include "assembler/base/option_symbols.hpp"
+#include "assembler/driver/run.hpp"
+#include "assembler/source/statement.hpp"
+#include "assembler/symbols/option_names.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
+#include "tests/assembler/test_support.hpp"
 
 namespace tarnel::testing {
 

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "base/messages.hpp"
-#include "codegen/encoders.hpp"
-#include "codegen_harness.hpp"
+#include "assembler/base/messages.hpp"
+#include "assembler/codegen/encoders.hpp"
+#include "tests/assembler/codegen/codegen_harness.hpp"
 
 namespace tarnel::testing {
 namespace {

@@ -1,8 +1,8 @@
 // Pass two as a whole: section headers, the cleared image, queue order, the Associated block.
 #include <gtest/gtest.h>
 
-#include "codegen/pass_two.hpp"
-#include "codegen_harness.hpp"
+#include "assembler/codegen/pass_two.hpp"
+#include "tests/assembler/codegen/codegen_harness.hpp"
 
 namespace tarnel::testing {
 namespace {

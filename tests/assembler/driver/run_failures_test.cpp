@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "allocation_failures.hpp"
-#include "driver/run.hpp"
-#include "test_support.hpp"
+#include "assembler/driver/run.hpp"
+#include "tests/assembler/test_support.hpp"
+#include "tests/support/allocation_failures.hpp"
 
 namespace tarnel {
 namespace {

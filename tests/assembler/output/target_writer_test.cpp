@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "base/fatal.hpp"
-#include "base/option_symbols.hpp"
+#include "assembler/base/fatal.hpp"
+#include "assembler/base/option_symbols.hpp"
+#include "assembler/output/target_writer.hpp"
 #include "chip8/address_space.hpp"
 #include "chip8/hp48_checksum.hpp"
 #include "common/file_handle.hpp"
-#include "output/target_writer.hpp"
-#include "test_support.hpp"
+#include "tests/assembler/test_support.hpp"
 
 namespace tarnel {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "source/scanner.hpp"
-#include "test_support.hpp"
+#include "assembler/source/scanner.hpp"
+#include "tests/assembler/test_support.hpp"
 
 namespace tarnel {
 namespace {

@@ -1,9 +1,9 @@
-#include "symbols/evaluator.hpp"
+#include "assembler/symbols/evaluator.hpp"
 
 #include <cstdint>
 #include <string>
 
-#include "symbols_fixture.hpp"
+#include "tests/assembler/symbols/symbols_fixture.hpp"
 
 namespace tarnel::symbols_test {
 namespace {

@@ -1,6 +1,6 @@
-#include "symbols/resolution.hpp"
+#include "assembler/symbols/resolution.hpp"
 
-#include "symbols_fixture.hpp"
+#include "tests/assembler/symbols/symbols_fixture.hpp"
 
 namespace tarnel::symbols_test {
 namespace {

@@ -1,6 +1,6 @@
-#include "symbols/spot_evaluation.hpp"
+#include "assembler/symbols/spot_evaluation.hpp"
 
-#include "symbols_fixture.hpp"
+#include "tests/assembler/symbols/symbols_fixture.hpp"
 
 namespace tarnel::symbols_test {
 namespace {

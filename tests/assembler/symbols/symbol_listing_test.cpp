@@ -1,7 +1,7 @@
-#include "symbols/symbol_listing.hpp"
+#include "assembler/symbols/symbol_listing.hpp"
 
-#include "base/fatal.hpp"
-#include "symbols_fixture.hpp"
+#include "assembler/base/fatal.hpp"
+#include "tests/assembler/symbols/symbols_fixture.hpp"
 
 namespace tarnel::symbols_test {
 namespace {

@@ -1,10 +1,10 @@
-#include "symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
 
 #include <string>
 #include <vector>
 
-#include "symbols/instruction_table.hpp"
-#include "symbols_fixture.hpp"
+#include "assembler/symbols/instruction_table.hpp"
+#include "tests/assembler/symbols/symbols_fixture.hpp"
 
 namespace tarnel::symbols_test {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "symbols/option_names.hpp"
-#include "symbols/symbol_tree.hpp"
-#include "test_support.hpp"
+#include "assembler/symbols/option_names.hpp"
+#include "assembler/symbols/symbol_tree.hpp"
+#include "tests/assembler/test_support.hpp"
 
 namespace tarnel::symbols_test {
 
