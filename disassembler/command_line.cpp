@@ -1,38 +1,21 @@
 #include "disassembler/command_line.hpp"
 
 #include <charconv>
+#include <limits>
 #include <vector>
 
 #include "chip8/address_space.hpp"
-
+#include "common/option_reader.hpp"
 #include "disassembler/version.hpp"
 
 namespace tarnel::dis {
 namespace {
 
-// The value of an option given as "--name VALUE" or "--name=VALUE"; none when this is not it.
-std::optional<std::string_view> option_value(std::span<const std::string_view> arguments, std::size_t& index,
-                                             std::string_view name, CommandLine& line) {
-    const std::string_view argument = arguments[index];
-    if (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=')
-        return argument.substr(name.size() + 1);
-    if (argument != name) return std::nullopt;
-    if (index + 1 == arguments.size()) {
-        line.request = CommandLine::Request::usage_error;
-        line.error = std::string(name) + " needs a value";
-        return std::string_view();
-    }
-    return arguments[++index];
-}
-
 template <typename Value>
-void set_choice(CommandLine& line, std::optional<Value>& setting, std::optional<Value> value, std::string_view option,
-                std::string_view given, const char* choices) {
-    if (line.request == CommandLine::Request::usage_error) return;
-    if (!value) {
-        line.request = CommandLine::Request::usage_error;
-        line.error = "unknown value '" + std::string(given) + "' for " + std::string(option) + " (" + choices + ")";
-    }
+void set_choice(toolchain::OptionReader& options, std::optional<Value>& setting, std::optional<Value> value,
+                std::string_view option, std::string_view given, const char* choices) {
+    if (!value)
+        options.fail("unknown value '" + std::string(given) + "' for " + std::string(option) + " (" + choices + ")");
     setting = value;
 }
 
@@ -49,27 +32,22 @@ std::optional<std::uint16_t> address_named(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
-void add_address(CommandLine& line, std::string_view given) {
-    if (line.request == CommandLine::Request::usage_error) return;
-    if (const auto address = address_named(given)) {
+void add_address(toolchain::OptionReader& options, CommandLine& line, std::string_view given) {
+    if (const auto address = address_named(given))
         line.code.push_back(*address);
-    } else {
-        line.request = CommandLine::Request::usage_error;
-        line.error = "--code needs an address from #000 to #FFF, not '" + std::string(given) + "'";
-    }
+    else
+        options.fail("--code needs an address from #000 to #FFF, not '" + std::string(given) + "'");
 }
 
-void add_range(CommandLine& line, std::string_view given) {
-    if (line.request == CommandLine::Request::usage_error) return;
+void add_range(toolchain::OptionReader& options, CommandLine& line, std::string_view given) {
     const std::size_t dash = given.find('-');
     const auto first = address_named(given.substr(0, dash));
     const auto last = dash == std::string_view::npos ? std::nullopt : address_named(given.substr(dash + 1));
-    if (first && last && *first <= *last) {
+    if (first && last && *first <= *last)
         line.data.emplace_back(*first, *last);
-    } else {
-        line.request = CommandLine::Request::usage_error;
-        line.error = "--data needs FROM-TO, two addresses from #000 to #FFF in order, not '" + std::string(given) + "'";
-    }
+    else
+        options.fail("--data needs FROM-TO, two addresses from #000 to #FFF in order, not '" + std::string(given) +
+                     "'");
 }
 
 }  // namespace
@@ -77,14 +55,11 @@ void add_range(CommandLine& line, std::string_view given) {
 CommandLine read_command_line(std::span<const std::string_view> arguments) {
     CommandLine line;
     std::vector<std::string_view> files;
-    bool options_ended = false;
-    for (std::size_t index = 0; index < arguments.size() && line.request == CommandLine::Request::disassemble;
-         ++index) {
-        const std::string_view argument = arguments[index];
-        if (options_ended || !argument.starts_with('-') || argument == "-") {
+    toolchain::OptionReader options(arguments);
+    while (line.request == CommandLine::Request::disassemble && options.next()) {
+        const std::string_view argument = options.argument();
+        if (options.is_file()) {
             files.push_back(argument);
-        } else if (argument == "--") {
-            options_ended = true;
         } else if (argument == "-h" || argument == "--help") {
             line.request = CommandLine::Request::help;
         } else if (argument == "--addresses") {
@@ -94,26 +69,36 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
         } else if (argument == "-q" || argument == "--quiet") {
             // A run says nothing but its errors already; the option is there for scripts that
             // give it to every program of the tool chain.
-        } else if (const auto form = option_value(arguments, index, "--form", line)) {
+        } else if (const auto form = options.value("--form")) {
             if (*form != "auto")
-                set_choice(line, line.format, chip8::file_format_named(*form), "--form", *form,
+                set_choice(options, line.format, chip8::file_format_named(*form), "--form", *form,
                            "auto, binary, hp48, ascii or hex");
-        } else if (const auto target = option_value(arguments, index, "--target", line)) {
-            set_choice(line, line.target, chip8::file_format_named(*target), "--target", *target,
+        } else if (const auto target = options.value("--target")) {
+            set_choice(options, line.target, chip8::file_format_named(*target), "--target", *target,
                        "binary, hp48, ascii or hex");
-        } else if (const auto dialect = option_value(arguments, index, "--dialect", line)) {
-            set_choice(line, line.dialect, chip8::dialect_named(*dialect), "--dialect", *dialect,
+        } else if (const auto dialect = options.value("--dialect")) {
+            set_choice(options, line.dialect, chip8::dialect_named(*dialect), "--dialect", *dialect,
                        "chip8, chip48, schip10 or schip11");
-        } else if (const auto code = option_value(arguments, index, "--code", line)) {
-            add_address(line, *code);
-        } else if (const auto data = option_value(arguments, index, "--data", line)) {
-            add_range(line, *data);
-        } else if (const auto coverage = option_value(arguments, index, "--coverage", line)) {
-            if (line.request != CommandLine::Request::usage_error) line.coverage.emplace_back(*coverage);
+        } else if (const auto code = options.value("--code")) {
+            add_address(options, line, *code);
+        } else if (const auto data = options.value("--data")) {
+            add_range(options, line, *data);
+        } else if (const auto coverage = options.value("--coverage")) {
+            line.coverage.emplace_back(*coverage);
+        } else if (const auto frames = options.value("--play")) {
+            line.play_frames =
+                options.number<unsigned>("--play", *frames, 0, std::numeric_limits<unsigned>::max()).value_or(0);
+        } else if (const auto seed = options.value("--seed")) {
+            line.seed = options.number<std::uint32_t>("--seed", *seed, 0, std::numeric_limits<std::uint32_t>::max())
+                            .value_or(0);
         } else {
-            line.request = CommandLine::Request::usage_error;
-            line.error = "unknown option " + std::string(argument);
+            options.fail("unknown option " + std::string(argument));
         }
+    }
+    if (options.error()) {
+        line.request = CommandLine::Request::usage_error;
+        line.error = *options.error();
+        return line;
     }
     if (line.request != CommandLine::Request::disassemble) return line;
     if (files.empty() || files.size() > 2) {
@@ -145,6 +130,9 @@ std::string help_text() {
            "  --data FROM-TO     the bytes FROM to TO are data, whatever the flow says; repeatable\n"
            "  --coverage FILE    what a run did (tarnel-run --coverage): executed addresses are code,\n"
            "                     addresses only read are data; repeatable, the files add up\n"
+           "  --play N           run the program headless for N frames with random keys and use what it\n"
+           "                     did as a coverage file (default 0: no run)\n"
+           "  --seed S           the seed of the play's random keys and numbers (default 1)\n"
            "  --addresses        each line's address and bytes in its comment\n"
            "  -q, --quiet        print only errors (as a run does anyway)\n"
            "  -h, --help         show this help and exit\n"

@@ -1,6 +1,7 @@
 // The command line of tarnel-dis: tarnel-dis [options] INPUT [OUTPUT].
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,8 @@ struct CommandLine {
     std::vector<std::uint16_t> code;                            // --code: instructions start there
     std::vector<std::pair<std::uint16_t, std::uint16_t>> data;  // --data: first and last addresses
     std::vector<std::string> coverage;                          // --coverage files
+    unsigned play_frames = 0;                                   // --play: frames of a run with random keys
+    std::uint32_t seed = 1;                                     // of that run's keys and random numbers
     bool addresses = false;
     std::string input;         // "-" for the standard input
     std::string output = "-";  // "-" for the standard output

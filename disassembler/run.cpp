@@ -15,6 +15,7 @@
 #include "common/replacing_output.hpp"
 #include "common/whole_file.hpp"
 #include "disassembler/command_line.hpp"
+#include "disassembler/play.hpp"
 #include "disassembler/source_writer.hpp"
 #include "disassembler/version.hpp"
 
@@ -75,10 +76,15 @@ int disassemble(const CommandLine& line, const toolchain::Streams& streams) {
     } catch (const chip8::FormatError& error) {
         toolchain::fail(input_name, error.what());
     }
-    const chip8::Coverage coverage = read_coverages(line.coverage);
-    SourceRequest request{input_name,    file.size(), line.target, line.dialect, {line.code, line.data, nullptr},
-                          line.addresses};
-    if (!line.coverage.empty()) request.guidance.coverage = &coverage;
+    chip8::Coverage coverage = read_coverages(line.coverage);
+    SourceRequest request;
+    request.input_name = input_name;
+    request.file_size = file.size();
+    request.target = line.target;
+    request.dialect = line.dialect;
+    request.guidance = {line.code, line.data, line.coverage.empty() ? nullptr : &coverage};
+    request.addresses = line.addresses;
+    if (line.play_frames > 0) add_play(program, line.play_frames, line.seed, coverage, request);
     const std::string source = write_source(program, request);
     write_output(line, source, streams.output);
     return 0;

@@ -78,16 +78,25 @@ std::string comment_safe(std::string_view name) {
     return text;
 }
 
+std::uint16_t word_at(std::span<const std::uint8_t> program, std::uint16_t address) {
+    const std::size_t offset = address - chip8::program_start;
+    return static_cast<std::uint16_t>(program[offset] << 8 | program[offset + 1]);
+}
+
+chip8::Dialect dialect_of_layout(const Layout& layout, std::span<const std::uint8_t> program) {
+    std::vector<std::uint16_t> words;
+    for (const Statement& statement : layout.statements)
+        if (statement.code && statement.size == 2) words.push_back(word_at(program, statement.address));
+    return choose_dialect(words);
+}
+
 class Writer {
 public:
     Writer(const chip8::LoadedProgram& program, const SourceRequest& request)
         : program_(program), request_(request), layout_(lay_out(program.bytes, request.guidance)) {}
 
     std::string run() {
-        std::vector<std::uint16_t> words;
-        for (const Statement& statement : layout_.statements)
-            if (statement.code && statement.size == 2) words.push_back(word_at(statement));
-        dialect_ = request_.dialect.value_or(choose_dialect(words));
+        dialect_ = request_.dialect.value_or(dialect_of_layout(layout_, program_.bytes));
         write_header();
         write_outside_names();
         write_statements();
@@ -95,10 +104,7 @@ public:
     }
 
 private:
-    std::uint16_t word_at(const Statement& statement) const {
-        const std::size_t offset = statement.address - chip8::program_start;
-        return static_cast<std::uint16_t>(program_.bytes[offset] << 8 | program_.bytes[offset + 1]);
-    }
+    std::uint16_t word_at(const Statement& statement) const { return dis::word_at(program_.bytes, statement.address); }
 
     std::span<const std::uint8_t> bytes_of(const Statement& statement) const {
         return std::span(program_.bytes).subspan(statement.address - chip8::program_start, statement.size);
@@ -120,6 +126,7 @@ private:
             out_ += "into the same program, in the target form below\n";
         else
             out_ += program_.note.empty() ? "back into that file\n" : "into the same program\n";
+        if (!request_.run_note.empty()) out_ += "; " + request_.run_note + "\n";
         out_ += '\n';
         const chip8::DialectRow& dialect = chip8::dialect_row(dialect_);
         put_line(out_, "", "OPTION", dialect.option_word, "the dialect: " + std::string(dialect.title));
@@ -228,6 +235,10 @@ private:
 
 std::string write_source(const chip8::LoadedProgram& program, const SourceRequest& request) {
     return Writer(program, request).run();
+}
+
+chip8::Dialect dialect_of_code(std::span<const std::uint8_t> program, const Guidance& guidance) {
+    return dialect_of_layout(lay_out(program, guidance), program);
 }
 
 }  // namespace tarnel::dis

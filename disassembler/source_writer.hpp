@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "chip8/dialects.hpp"
@@ -20,8 +22,13 @@ struct SourceRequest {
     std::optional<chip8::Dialect> dialect;    // default: choose_dialect over the code's instruction words
     Guidance guidance;                        // what the user and runs say is code or data
     bool addresses = false;                   // each line's address and bytes in its comment
+    std::string run_note;                     // a header line on the run that guided the layout
 };
 
 std::string write_source(const chip8::LoadedProgram& program, const SourceRequest& request);
+
+// The dialect the source selects when none is asked for: choose_dialect over the instruction words
+// of the program laid out with that guidance.
+chip8::Dialect dialect_of_code(std::span<const std::uint8_t> program, const Guidance& guidance);
 
 }  // namespace tarnel::dis

@@ -1,10 +1,10 @@
 // Runs a whole disassembler run in process on arbitrary bytes, then the round trip.
 //
-// The first byte chooses the options (--form, --target, --dialect, each also left out); the rest
-// is the input file, written into the private working directory. When tarnel-dis succeeds, tarnel
-// assembles its source in process and must give back the input file byte for byte without a
-// warning (or the same program, for another target file format or a file tarnel writes differently).
-// When it fails, no output file may exist.
+// The first byte chooses the options (--form, --target, --dialect, each also left out; its top bit
+// --play); the rest is the input file, written into the private working directory. When tarnel-dis
+// succeeds, tarnel assembles its source in process and must give back the input file byte for byte
+// without a warning (or the same program, for another target file format or a file tarnel writes
+// differently). When it fails, no output file may exist.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +33,7 @@ struct Settings {
     std::optional<chip8::FileFormat> format;
     std::optional<chip8::FileFormat> target;
     std::optional<chip8::Dialect> dialect;
+    bool play = false;
 };
 
 Settings settings_of(std::uint8_t choice) {
@@ -44,6 +45,7 @@ Settings settings_of(std::uint8_t choice) {
         settings.target = chip8::file_format_rows[target - 1].format;
     if (const std::size_t dialect = choice / (choices * choices) % choices; dialect > 0)
         settings.dialect = chip8::dialect_rows[dialect - 1].dialect;
+    settings.play = (choice & 0x80) != 0;
     return settings;
 }
 
@@ -52,6 +54,7 @@ std::vector<std::string> arguments_of(const Settings& settings) {
     if (settings.format) arguments.push_back("--form=" + std::string(chip8::file_format_row(*settings.format).name));
     if (settings.target) arguments.push_back("--target=" + std::string(chip8::file_format_row(*settings.target).name));
     if (settings.dialect) arguments.push_back("--dialect=" + std::string(chip8::dialect_row(*settings.dialect).name));
+    if (settings.play) arguments.push_back("--play=100");
     arguments.push_back(input_name);
     arguments.push_back(output_name);
     return arguments;

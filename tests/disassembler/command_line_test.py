@@ -103,6 +103,10 @@ def check_usage_errors(runner):
         (["--data", "0x206-0x204", "game.ch8"],
          "--data needs FROM-TO, two addresses from #000 to #FFF in order, not '0x206-0x204'"),
         (["game.ch8", "--coverage"], "--coverage needs a value"),
+        (["game.ch8", "--play"], "--play needs a value"),
+        (["--play", "many", "game.ch8"], "--play takes a number from 0 to 4294967295, not 'many'"),
+        (["--play=-1", "game.ch8"], "--play takes a number from 0 to 4294967295, not '-1'"),
+        (["--seed", "4294967296", "game.ch8"], "--seed takes a number from 0 to 4294967295, not '4294967296'"),
     ]:
         runner.expect_error(" ".join(arguments) or "no arguments", arguments, f"{message} {USAGE}")
 
@@ -163,6 +167,8 @@ def check_options(runner):
     # Two runs: one executed the CLS, the other read the RET's bytes.
     runner.write("one.cov", b"tarnel coverage 1\n200 x\n202 x\n")
     runner.write("two.cov", b"tarnel coverage 1\n204-205 r\n")
+    # A return with nothing to return to stops the run.
+    runner.write("return.ch8", b"\x00\xe0\x00\xee")
     for arguments, lines in [
         (["--form=hex", "game.hex"], [b"        OPTION  CHIP8 ", b"        OPTION  STRING ", b"        CLS"]),
         # Read raw, "00e0\n" is SE V0, #30 (both ways lead on), LD V5, #30 and a lone last byte.
@@ -176,12 +182,25 @@ def check_options(runner):
         (["--code", "0x202", "--data=204-205", "loop.ch8"], [b"        CLS", b"        DB      #00, #EE "]),
         (["--coverage", "one.cov", "--coverage=two.cov", "loop.ch8"],
          [b"        CLS                             ; reached only at run time", b"        DB      #00, #EE "]),
+        # The run's coverage adds to the files': it executed the loop, the file the CLS.
+        (["--play", "3", "--coverage", "one.cov", "loop.ch8"],
+         [b"; code and data as a run with random keys saw them (3 frames, seed 1, chip8)",
+          b"        CLS                             ; reached only at run time"]),
+        (["--play=2", "--seed=9", "--dialect", "chip48", "loop.ch8"],
+         [b"; code and data as a run with random keys saw them (2 frames, seed 9, chip48)"]),
+        (["--play", "5", "return.ch8"],
+         [b"; code and data as a run with random keys saw them (seed 1, chip8): it stopped in frame 1: "
+          b"return with an empty stack at #0202", b"        RET"]),
     ]:
         result = runner.run(arguments)
         lines_written = result.stdout.splitlines()
         for line in lines:
             runner.expect(" ".join(arguments), any(written.startswith(line) for written in lines_written),
                           f"no line {line!r} in\n{result.stdout.decode()}")
+
+    # No frame is no run: the source is the one without --play.
+    runner.expect("--play 0", runner.run(["--play", "0", "loop.ch8"]).stdout == runner.run(["loop.ch8"]).stdout,
+                  "--play 0 changed the source")
 
 
 def main():

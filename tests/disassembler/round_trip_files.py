@@ -3,12 +3,13 @@
 file into a source, and tarnel, with no options, assembles that source without a warning back into
 the same file byte for byte.
 
-Usage: round_trip_files.py TARNEL_DIS TARNEL examples EXAMPLES_DIR NAME...
-       round_trip_files.py TARNEL_DIS TARNEL cases CASES_DIR
+Usage: round_trip_files.py TARNEL_DIS TARNEL [--play FRAMES] examples EXAMPLES_DIR NAME...
+       round_trip_files.py TARNEL_DIS TARNEL [--play FRAMES] cases CASES_DIR
 
 examples: each NAME.trn of EXAMPLES_DIR, assembled in each of the four target forms by a source
           that includes it and adds an OPTION.
 cases:    the target of every end-to-end case of the assembler that is not empty.
+--play:   tarnel-dis runs each program that many frames and lays it out as the run saw it.
 
 TOOL_WRAPPER, when set, is a command tarnel-dis runs under (for example valgrind); tarnel runs
 bare, as its own tests put it under the wrapper.
@@ -39,10 +40,10 @@ def assemble(tarnel, target, source, cwd):
         return f.read()
 
 
-def round_trip(tarnel_dis, tarnel, name, cwd):
+def round_trip(tarnel_dis, options, tarnel, name, cwd):
     """Disassembles `name` in cwd and assembles it again; returns a failure or None."""
     source = name + ".dis.trn"
-    result = run([tarnel_dis, name, source], cwd, WRAPPER)
+    result = run([tarnel_dis] + options + [name, source], cwd, WRAPPER)
     if result.returncode != 0:
         return f"tarnel-dis {name}: status {result.returncode}\n{result.stderr.decode('latin-1')}"
     try:
@@ -79,15 +80,18 @@ def cases(folder, work):
 
 
 def main():
-    tarnel_dis, tarnel, kind, folder = sys.argv[1:5]
-    programs = sys.argv[5:]
+    tarnel_dis, tarnel = sys.argv[1:3]
+    arguments = sys.argv[3:]
+    options = arguments[:2] if arguments[0] == "--play" else []
+    kind, folder = arguments[len(options):len(options) + 2]
+    programs = arguments[len(options) + 2:]
     failures = []
     count = 0
     with tempfile.TemporaryDirectory() as work:
         names = examples(tarnel, folder, programs, work) if kind == "examples" else cases(folder, work)
         for name in names:
             count += 1
-            failure = round_trip(tarnel_dis, tarnel, name, work)
+            failure = round_trip(tarnel_dis, options, tarnel, name, work)
             if failure:
                 failures.append(failure)
     if count == 0:

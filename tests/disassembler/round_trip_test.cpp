@@ -1,7 +1,8 @@
 // The round trip as a property: for random programs of lengths from 0 to 3,583 bytes (random
 // bytes, and random words of the forms of each dialect), in each input form, with the dialect
 // chosen or forced, now and then another target form, and now and then random guidance (coverage
-// files with any marks on any addresses, --code and --data, --addresses), the source tarnel-dis writes assembles
+// files with any marks on any addresses, a --play run of the program, --code and --data, --addresses), the
+// source tarnel-dis writes assembles
 // without a warning back into the same file (or, for another target, the same program). A failure
 // prints the smallest program that still shows it.
 //
@@ -21,6 +22,7 @@
 #include "chip8/instruction_forms.hpp"
 #include "chip8/number_text.hpp"
 #include "chip8/program_files.hpp"
+#include "disassembler/play.hpp"
 #include "disassembler/source_writer.hpp"
 #include "tests/disassembler/test_files.hpp"
 #include "tests/support/round_trip.hpp"
@@ -34,6 +36,8 @@ struct Trip {
     std::optional<chip8::Dialect> dialect;
     std::optional<chip8::FileFormat> target;
     std::optional<chip8::Coverage> coverage;
+    unsigned play_frames = 0;
+    std::uint32_t play_seed = 0;
     Guidance guidance;  // its coverage pointer is set for each run
     bool addresses = false;
 };
@@ -46,6 +50,8 @@ std::string describe(const Trip& trip) {
     for (const auto& [first, last] : trip.guidance.data)
         text += ", --data " + chip8::hex_text(first, 3) + "-" + chip8::hex_text(last, 3);
     if (trip.addresses) text += ", --addresses";
+    if (trip.play_frames > 0)
+        text += ", --play " + std::to_string(trip.play_frames) + " --seed " + std::to_string(trip.play_seed);
     if (trip.coverage) text += ", coverage:\n" + chip8::coverage_text(*trip.coverage);
     return text + ", a program of " + std::to_string(trip.program.size()) + " bytes:\n" + hex_dump(trip.program);
 }
@@ -63,8 +69,10 @@ std::string failure_of(const Trip& trip, InProcessTarnel& tarnel) {
         return std::string("tarnel-dis refused the file: ") + error.what();
     }
     if (!loaded.note.empty()) return "tarnel's own file came with a note: " + loaded.note;
-    SourceRequest request{"image", file.size(), trip.target, trip.dialect, trip.guidance, trip.addresses};
-    if (trip.coverage) request.guidance.coverage = &*trip.coverage;
+    SourceRequest request{"image", file.size(), trip.target, trip.dialect, trip.guidance, trip.addresses, {}};
+    chip8::Coverage coverage = trip.coverage.value_or(chip8::Coverage{});
+    if (trip.coverage) request.guidance.coverage = &coverage;
+    if (trip.play_frames > 0) add_play(loaded, trip.play_frames, trip.play_seed, coverage, request);
     const std::string source = write_source(loaded, request);
     const std::string failure = round_trip_failure(file, loaded, trip.target.value_or(loaded.format), source, tarnel);
     return failure.empty() ? failure : failure + "\nthe source:\n" + source;
@@ -179,6 +187,10 @@ TEST(RoundTrip, RandomProgramsInEveryFormComeBackByteForByte) {
         if (generate.below(8) == 0) trip.target = chip8::file_format_rows[generate.below(forms)].format;
         if (generate.below(4) == 0) trip.coverage = generate.random_coverage(length);
         if (generate.below(4) == 0) trip.guidance = generate.random_guidance(length);
+        if (generate.below(4) == 0) {
+            trip.play_frames = static_cast<unsigned>(1 + generate.below(60));
+            trip.play_seed = static_cast<std::uint32_t>(generate.below(1000));
+        }
         trip.addresses = generate.below(8) == 0;
         lengths.insert(length);
         if (const std::string failure = failure_of(trip, tarnel); !failure.empty()) {

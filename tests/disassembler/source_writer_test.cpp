@@ -69,7 +69,7 @@ TEST(SourceWriter, WritesASmallProgramWithLabelsSpritesAJumpTableAndAnOddAddress
         "        DB      #90                     ; #..#....\n"
         "        DB      #F0                     ; ####....\n";
     const chip8::LoadedProgram loaded{chip8::FileFormat::binary, program, {}};
-    EXPECT_EQ(write_source(loaded, {"demo.ch8", program.size(), {}, {}, {}, false}), expected);
+    EXPECT_EQ(write_source(loaded, {"demo.ch8", program.size(), {}, {}, {}, false, {}}), expected);
 
     InProcessTarnel tarnel;
     const Assembly assembly = tarnel.assemble(expected);
@@ -106,7 +106,7 @@ TEST(SourceWriter, NamesSubroutinesMarksCodeNeverReachedAndQuotesText) {
         "\n"
         "D212    DB      #48, #49, #20, #54, #48, #45, #52, #45 ; 212: 48 49 20 54 48 45 52 45  \"HI THERE\"\n";
     const chip8::LoadedProgram loaded{chip8::FileFormat::binary, program, {}};
-    EXPECT_EQ(write_source(loaded, {"demo.ch8", program.size(), {}, {}, {}, true}), expected);
+    EXPECT_EQ(write_source(loaded, {"demo.ch8", program.size(), {}, {}, {}, true, {}}), expected);
 
     InProcessTarnel tarnel;
     const Assembly assembly = tarnel.assemble(expected);
@@ -156,7 +156,7 @@ TEST(SourceWriter, WritesEachWordInTheFormThatEncodesIt) {
     };
     for (const WordCase& c : cases) {
         const chip8::LoadedProgram loaded{chip8::FileFormat::binary, c.program, {}};
-        EXPECT_EQ(statement_lines(write_source(loaded, {"t", c.program.size(), {}, c.dialect, {}, false})), c.lines)
+        EXPECT_EQ(statement_lines(write_source(loaded, {"t", c.program.size(), {}, c.dialect, {}, false, {}})), c.lines)
             << hex_dump(c.program);
     }
 }
@@ -187,14 +187,14 @@ TEST(SourceWriter, HeaderNamesTheInputAndWhatTarnelGivesBack) {
          "; tarnel-dis 1.0 wrote this source; tarnel assembles it back into that file\n"},
     };
     for (const HeaderCase& c : cases) {
-        const std::string source = write_source(c.program, {"in", 15, c.target, {}, {}, false});
+        const std::string source = write_source(c.program, {"in", 15, c.target, {}, {}, false, {}});
         EXPECT_EQ(source.substr(0, source.find("\n\n") + 1), c.header);
     }
 }
 
 TEST(SourceWriter, KeepsControlCharactersOfTheInputNameOutOfTheComment) {
     const std::string source =
-        write_source({chip8::FileFormat::binary, {0x00, 0xE0}, {}}, {"a\nb\rc", 2, {}, {}, {}, false});
+        write_source({chip8::FileFormat::binary, {0x00, 0xE0}, {}}, {"a\nb\rc", 2, {}, {}, {}, false, {}});
     EXPECT_TRUE(source.starts_with("; a?b?c: raw binary, 2 bytes\n")) << source;
 }
 

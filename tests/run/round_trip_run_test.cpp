@@ -31,7 +31,7 @@ TEST(RunRoundTrip, DisassembledProgramsRunLikeTheirBytes) {
         const std::vector<std::uint8_t> bytes = dis::testing::random_instructions(random, length, dialect);
         const chip8::LoadedProgram loaded{chip8::FileFormat::binary, bytes, ""};
         const dis::testing::Assembly assembly = tarnel.assemble(
-            dis::write_source(loaded, {"random", bytes.size(), chip8::FileFormat::binary, dialect, {}, false}));
+            dis::write_source(loaded, {"random", bytes.size(), chip8::FileFormat::binary, dialect, {}, false, {}}));
         ASSERT_EQ(assembly.status, 0) << assembly.console << dis::testing::hex_dump(bytes);
 
         const Profile& profile = profile_of(dialect);
