@@ -12,6 +12,10 @@ constexpr unsigned longest_pause = 8;
 // The keys draw from their own sequence, so that they do not echo the machine's random numbers.
 constexpr std::uint32_t keys_stream = 0x6B657973;
 
+// A number below the bound from the engine's own output, the same in every standard library (the
+// standard's distributions are not), so that a seed presses the same keys wherever it runs.
+unsigned below(std::mt19937& random, unsigned bound) { return static_cast<unsigned>(random() % bound); }
+
 std::mt19937 keys_random(std::uint32_t seed) {
     std::seed_seq sequence{seed, keys_stream};
     return std::mt19937(sequence);
@@ -29,12 +33,12 @@ void RandomKeys::before_frame(Machine& machine) {
     if (held_) {
         machine.set_key(*held_, false);
         held_.reset();
-        frames_left_ = std::uniform_int_distribution<unsigned>(0, longest_pause - 1)(random_);
+        frames_left_ = below(random_, longest_pause);
         return;
     }
-    held_ = std::uniform_int_distribution<unsigned>(0, 15)(random_);
+    held_ = below(random_, 16);
     machine.set_key(*held_, true);
-    frames_left_ = std::uniform_int_distribution<unsigned>(0, longest_hold - 1)(random_);
+    frames_left_ = below(random_, longest_hold);
 }
 
 RandomPlay play_at_random(std::span<const std::uint8_t> program, chip8::Dialect dialect, unsigned frames,
