@@ -7,9 +7,6 @@
 namespace tarnel {
 namespace {
 
-// Every block keeps its first bytes unused, which fixes how much one block holds.
-constexpr std::uint16_t block_head = 4;
-
 std::byte* obtain_block(StringPool& pool) {
     std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[pool.block_size]);
     if (!block) fatal_error(messages::out_of_memory);
@@ -22,20 +19,11 @@ std::byte* obtain_block(StringPool& pool) {
 std::byte* pool_reserve_slowly(StringPool& pool, std::uint16_t size) {
     if (pool.reserved_size != 0) fatal_error(messages::allocation_mismatch);
     if (size > pool_largest_reservation(pool)) fatal_error(messages::allocation_mismatch);
-    if (pool.blocks.empty()) {
-        obtain_block(pool);
-        pool.current_block = nullptr;
-    }
-    if (pool.current_block == nullptr) {
-        pool.current_block = pool.blocks.front().get();
-        pool.next_free = nullptr;
-    }
-    if (pool.next_free == nullptr) pool.next_free = pool.current_block + block_head;
-    const std::byte* block_end = pool.current_block + pool.block_size;
-    if (size > block_end - pool.next_free) {
-        // The old block's tail is abandoned; a later, smaller request does not go back to it.
+    // The first request gets a block of its own, even after texts that got theirs. A request that
+    // does not fit abandons the old block's tail; a later, smaller request does not go back to it.
+    if (pool.current_block == nullptr || size > pool.current_block + pool.block_size - pool.next_free) {
         pool.current_block = obtain_block(pool);
-        pool.next_free = pool.current_block + block_head;
+        pool.next_free = pool.current_block;
     }
     pool.reserved_size = size;
     return pool.next_free;
@@ -51,9 +39,7 @@ void pool_release(StringPool& pool) {
     pool.reserved_size = 0;
 }
 
-std::uint16_t pool_largest_reservation(const StringPool& pool) {
-    return static_cast<std::uint16_t>(pool.block_size - block_head);
-}
+std::uint16_t pool_largest_reservation(const StringPool& pool) { return pool.block_size; }
 
 const char* pool_copy_string(StringPool& pool, std::string_view text) {
     char* room = nullptr;

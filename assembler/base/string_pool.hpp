@@ -1,4 +1,4 @@
-// The run's one store for lines, operands, statements and symbols: chained blocks with
+// The run's one store for kept lines, operand texts, symbols and their references: blocks with
 // reserve-then-commit allocation, all freed together at the end of the run.
 #pragma once
 

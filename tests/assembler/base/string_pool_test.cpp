@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "assembler/base/fatal.hpp"
 #include "assembler/base/string_pool.hpp"
@@ -21,24 +22,24 @@ constexpr const char* mismatch = "Internal memory allocation mismatch";
 
 TEST(StringPool, LargestReservationFitsABlockAndOneMoreByteDoesNot) {
     StringPool pool;
-    EXPECT_EQ(pool_largest_reservation(pool), 32764);
-    std::byte* room = pool_reserve(pool, 32764);
-    EXPECT_EQ(room, pool.blocks.front().get() + 4);
-    pool_commit(pool, 32764);
-    expect_fatal(mismatch, [&] { pool_reserve(pool, 32765); });
+    EXPECT_EQ(pool_largest_reservation(pool), 32768);
+    std::byte* room = pool_reserve(pool, 32768);
+    EXPECT_EQ(room, pool.blocks.front().get());
+    pool_commit(pool, 32768);
+    expect_fatal(mismatch, [&] { pool_reserve(pool, 32769); });
 }
 
 TEST(StringPool, ReservationThatDoesNotFitStartsANewBlockAndAbandonsTheTail) {
     StringPool pool;
     pool_reserve(pool, 32000);
-    pool_commit(pool, 32000);  // 764 bytes left in the first block
+    pool_commit(pool, 32000);  // 768 bytes left in the first block
     std::byte* big = pool_reserve(pool, 1000);
     ASSERT_EQ(pool.blocks.size(), 2u);
-    EXPECT_EQ(big, pool.blocks[1].get() + 4);
+    EXPECT_EQ(big, pool.blocks[1].get());
     pool_commit(pool, 1000);
     // A small request that would have fitted the old tail still goes on in the new block.
     std::byte* small = pool_reserve(pool, 10);
-    EXPECT_EQ(small, pool.blocks[1].get() + 4 + 1000);
+    EXPECT_EQ(small, pool.blocks[1].get() + 1000);
     pool_commit(pool, 10);
 }
 
@@ -73,8 +74,18 @@ TEST(StringPool, ReleaseFreesTheChainAndANewReservationStartsAFreshOne) {
     EXPECT_EQ(pool.block_size, 32768);
     std::byte* room = pool_reserve(pool, 8);
     ASSERT_EQ(pool.blocks.size(), 1u);
-    EXPECT_EQ(room, pool.blocks.front().get() + 4);
+    EXPECT_EQ(room, pool.blocks.front().get());
     pool_commit(pool, 8);
+}
+
+TEST(StringPool, TextWithABlockOfItsOwnIsNotReusedByTheFirstReservation) {
+    StringPool pool;
+    const std::string long_text(40000, 'A');
+    const char* first = pool_copy_string(pool, long_text);
+    const char* second = pool_copy_string(pool, "5");
+    EXPECT_EQ(first, long_text);
+    EXPECT_STREQ(second, "5");
+    EXPECT_EQ(pool.blocks.size(), 2u);
 }
 
 TEST(StringPool, CopiesAndRecordsStayValidAcrossBlocks) {
