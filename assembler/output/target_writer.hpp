@@ -1,4 +1,4 @@
-// Writes the memory image as the target file in the form HPHEAD and HPASC select.
+// Writes the memory image as the target file in the file format HPHEAD and HPASC select.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The four target forms, the HP48 object header and the nibble checksum.
+// The four file formats, the HP48 object header and the nibble checksum.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,7 +20,7 @@
 namespace tarnel {
 namespace {
 
-enum class Form { binary_object, ascii_transfer, raw_binary, hex_string };
+enum class Format { binary_object, ascii_transfer, raw_binary, hex_string };
 
 // CRC-16/KERMIT bit by bit: the reflected polynomial 0x8408, initial value 0, no final XOR.
 std::uint16_t kermit(const std::string& bytes) {
@@ -32,7 +32,7 @@ std::uint16_t kermit(const std::string& bytes) {
     return crc;
 }
 
-// The checksum digits of the ASCII form: least significant nibble first.
+// The checksum digits of the ASCII transfer format: least significant nibble first.
 std::string checksum_digits(std::uint16_t crc) {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string text;
@@ -53,14 +53,14 @@ struct TargetHarness {
         options.slots[static_cast<std::size_t>(Option::HPASC)] = &hpasc;
     }
 
-    void select(Form form) {
-        hphead = form == Form::binary_object || form == Form::ascii_transfer ? -1 : 0;
-        hpasc = form == Form::ascii_transfer || form == Form::hex_string ? -1 : 0;
+    void select(Format format) {
+        hphead = format == Format::binary_object || format == Format::ascii_transfer ? -1 : 0;
+        hpasc = format == Format::ascii_transfer || format == Format::hex_string ? -1 : 0;
     }
 
-    // Places the bytes at 0x200 and writes the target in the form.
-    std::string write(Form form, const std::string& program) {
-        select(form);
+    // Places the bytes at 0x200 and writes the target in the format.
+    std::string write(Format format, const std::string& program) {
+        select(format);
         for (std::size_t i = 0; i < program.size(); ++i)
             image.at(chip8::program_start + static_cast<std::int32_t>(i)) = static_cast<std::uint8_t>(program[i]);
         write_target_file(target.get(), options, image, chip8::program_start,
@@ -71,19 +71,19 @@ struct TargetHarness {
 
 const std::string ascii_head = "%%HP: T(3)A(R)F(.);\r\n\"";
 
-TEST(TargetWriter, EmptyProgramInEachForm) {
+TEST(TargetWriter, EmptyProgramInEachFormat) {
     const struct {
-        Form form;
+        Format format;
         std::string bytes;
     } cases[] = {
-        {Form::binary_object, std::string("HPHP48-C\x2C\x2A\x50\x00\x00", 13)},
-        {Form::ascii_transfer, ascii_head + "C2A2050000FB7C\""},
-        {Form::raw_binary, ""},
-        {Form::hex_string, ""},
+        {Format::binary_object, std::string("HPHP48-C\x2C\x2A\x50\x00\x00", 13)},
+        {Format::ascii_transfer, ascii_head + "C2A2050000FB7C\""},
+        {Format::raw_binary, ""},
+        {Format::hex_string, ""},
     };
     for (const auto& c : cases) {
         TargetHarness fresh;
-        EXPECT_EQ(fresh.write(c.form, ""), c.bytes) << static_cast<int>(c.form);
+        EXPECT_EQ(fresh.write(c.format, ""), c.bytes) << static_cast<int>(c.format);
     }
     EXPECT_EQ(kermit(std::string("\x2C\x2A\x50\x00\x00", 5)), 0xC7BF);  // the reference agrees
 }
@@ -100,7 +100,7 @@ TEST(TargetWriter, BinaryObjectHeaderCarriesTheNibbleLength) {
         TargetHarness fresh;
         std::string program;
         for (std::size_t i = 0; i < c.size; ++i) program.push_back(static_cast<char>(i * 7));
-        EXPECT_EQ(fresh.write(Form::binary_object, program), "HPHP48-C" + c.header + program) << c.size;
+        EXPECT_EQ(fresh.write(Format::binary_object, program), "HPHP48-C" + c.header + program) << c.size;
     }
 }
 
@@ -127,7 +127,7 @@ TEST(TargetWriter, AsciiTransferBreaksAfterEvery32ndObjectByte) {
     for (const auto& c : cases) {
         TargetHarness fresh;
         const std::string program(c.size, '\x3A');
-        EXPECT_EQ(fresh.write(Form::ascii_transfer, program),
+        EXPECT_EQ(fresh.write(Format::ascii_transfer, program),
                   ascii_head + c.text + checksum_digits(kermit(c.header + program)) + "\"")
             << c.size;
     }
@@ -135,12 +135,12 @@ TEST(TargetWriter, AsciiTransferBreaksAfterEvery32ndObjectByte) {
 
 TEST(TargetWriter, HexStringIsTheBytesHighNibbleFirst) {
     TargetHarness target;
-    EXPECT_EQ(target.write(Form::hex_string, std::string("\x3A\x00\xFF\x05", 4)), "3A00FF05");
+    EXPECT_EQ(target.write(Format::hex_string, std::string("\x3A\x00\xFF\x05", 4)), "3A00FF05");
 }
 
 TEST(TargetWriter, RawBinaryIsTheBytesAlone) {
     TargetHarness target;
-    EXPECT_EQ(target.write(Form::raw_binary, std::string("\x3A\x00\xFF", 3)), std::string("\x3A\x00\xFF", 3));
+    EXPECT_EQ(target.write(Format::raw_binary, std::string("\x3A\x00\xFF", 3)), std::string("\x3A\x00\xFF", 3));
 }
 
 TEST(TargetWriter, ChecksumOverWholeBytesIsKermit) {
@@ -162,10 +162,10 @@ TEST(TargetWriter, FailuresAreFatal) {
         return "no fatal error";
     };
 
-    // A binary form whose stream refuses the header.
+    // A binary object whose stream refuses the header.
     TargetHarness fresh;
     fresh.target.reset(std::fopen("/dev/null", "rb"));
-    fresh.select(Form::binary_object);
+    fresh.select(Format::binary_object);
     EXPECT_EQ(fatal_message([&] {
                   write_target_file(fresh.target.get(), fresh.options, fresh.image, chip8::program_start,
                                     chip8::program_start);
