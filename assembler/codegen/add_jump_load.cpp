@@ -30,10 +30,10 @@ std::uint16_t keyword_form_word(PassTwo& pass, const KeywordForm& form, int x) {
 }
 
 // The register keyword of the first operand; V0 when there is none or it names no register.
-Register first_register_keyword(PassTwo& pass, const Statement& statement) {
-    const Operand* first = operand_at(statement, 1);
+Register first_register_keyword(PassTwo& pass, Operands operands) {
+    const char* first = operand_or_none(operands, 0);
     if (first == nullptr) return Register::V0;
-    const RegisterLookup lookup = register_keyword_index(pass, *first);
+    const RegisterLookup lookup = register_keyword_index(pass, first);
     if (lookup.found) return lookup.keyword;
     report_error(pass.diagnostics, messages::no_register);
     return Register::V0;
@@ -47,73 +47,72 @@ int general_register(PassTwo& pass, Register keyword) {
 
 }  // namespace
 
-bool encode_add(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
-    const Register first = first_register_keyword(pass, statement);
+bool encode_add(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes) {
+    const Register first = first_register_keyword(pass, operands);
     if (first == Register::I) {
-        const bool decoded = has_operands(pass.diagnostics, statement.operand_count, 2, 2);
-        const int x = decode_register_operand(pass, operand_if(decoded, statement, 2));
+        const bool decoded = has_operands(pass.diagnostics, operands.size(), 2, 2);
+        const int x = decode_register_operand(pass, operand_if(decoded, operands, 1));
         put_word(bytes, compose_word(find_form(row, Shape::I, Shape::vx)->machine->word, x));
         return true;
     }
     const int x = general_register(pass, first);
     // Without the second operand the form is unknown, so nothing is written or listed.
-    if (!has_operands(pass.diagnostics, statement.operand_count, 2, 2)) return false;
-    const Operand& second = *operand_at(statement, 2);
+    if (!has_operands(pass.diagnostics, operands.size(), 2, 2)) return false;
+    const char* second = operands[1];
     const RegisterLookup lookup = register_keyword_index(pass, second);
     if (lookup.found) {
         put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::vy)->machine->word, x,
                                      general_register(pass, lookup.keyword)));
         return true;
     }
-    const std::int32_t kk = decode_value_operand(pass, &second, statement, 0xFF);
+    const std::int32_t kk = decode_value_operand(pass, second, statement, 0xFF);
     put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->machine->word, x, 0, kk));
     return true;
 }
 
-bool encode_jump(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
-    if (!has_operands(pass.diagnostics, statement.operand_count, 1, 2)) return false;
-    const Operand& first = *operand_at(statement, 1);
+bool encode_jump(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes) {
+    if (!has_operands(pass.diagnostics, operands.size(), 1, 2)) return false;
+    const char* first = operands[0];
     const RegisterLookup lookup = register_keyword_index(pass, first);
     if (lookup.found) {
         // JP V0, nnn: the register can only be V0, but any register keyword keeps the form.
         if (lookup.keyword != Register::V0) report_error(pass.diagnostics, messages::illegal_register);
         std::int32_t nnn = 0;
-        if (statement.operand_count == 1)
+        if (operands.size() == 1)
             report_error(pass.diagnostics, messages::parameter_count);
         else
-            nnn = evaluate_operand(pass, *operand_at(statement, 2), statement);
+            nnn = evaluate_operand(pass, operands[1], statement);
         put_word(bytes, compose_word(find_form(row, Shape::V0, Shape::address)->machine->word, 0, 0,
                                      fit_field(pass, nnn, chip8::field::address)));
         return true;
     }
     const std::int32_t nnn = evaluate_operand(pass, first, statement);
-    if (statement.operand_count == 2) report_error(pass.diagnostics, messages::parameter_count);
+    if (operands.size() == 2) report_error(pass.diagnostics, messages::parameter_count);
     put_word(bytes, compose_word(row.forms.front().machine->word, 0, 0, fit_field(pass, nnn, chip8::field::address)));
     return true;
 }
 
-bool encode_load(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes) {
-    const Register first = first_register_keyword(pass, statement);
+bool encode_load(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes) {
+    const Register first = first_register_keyword(pass, operands);
     if (const KeywordForm* form = keyword_form(row, first, true)) {
-        const bool decoded = has_operands(pass.diagnostics, statement.operand_count, 2, 2);
-        const int x = decode_register_operand(pass, operand_if(decoded, statement, 2));
+        const bool decoded = has_operands(pass.diagnostics, operands.size(), 2, 2);
+        const int x = decode_register_operand(pass, operand_if(decoded, operands, 1));
         put_word(bytes, keyword_form_word(pass, *form, x));
         return true;
     }
     if (first == Register::I) {
-        const bool decoded = has_operands(pass.diagnostics, statement.operand_count, 2, 2);
+        const bool decoded = has_operands(pass.diagnostics, operands.size(), 2, 2);
         const std::int32_t nnn =
-            decode_value_operand(pass, operand_if(decoded, statement, 2), statement, chip8::field::address);
+            decode_value_operand(pass, operand_if(decoded, operands, 1), statement, chip8::field::address);
         put_word(bytes, compose_word(find_form(row, Shape::I, Shape::address)->machine->word, 0, 0, nnn));
         return true;
     }
     // V0 to VF, and K, which is no destination: the first operand is Vx.
     const int x = general_register(pass, first);
     RegisterLookup second{true, Register::V0};  // a missing source counts as V0
-    if (has_operands(pass.diagnostics, statement.operand_count, 2, 2))
-        second = register_keyword_index(pass, *operand_at(statement, 2));
+    if (has_operands(pass.diagnostics, operands.size(), 2, 2)) second = register_keyword_index(pass, operands[1]);
     if (!second.found) {
-        const std::int32_t kk = decode_value_operand(pass, operand_at(statement, 2), statement, 0xFF);
+        const std::int32_t kk = decode_value_operand(pass, operand_or_none(operands, 1), statement, 0xFF);
         put_word(bytes, compose_word(find_form(row, Shape::vx, Shape::byte)->machine->word, x, 0, kk));
         return true;
     }

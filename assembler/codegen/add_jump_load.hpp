@@ -5,8 +5,8 @@
 
 namespace tarnel {
 
-bool encode_add(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_jump(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_load(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_add(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes);
+bool encode_jump(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes);
+bool encode_load(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes);
 
 }  // namespace tarnel

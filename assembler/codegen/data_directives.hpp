@@ -5,8 +5,8 @@
 
 namespace tarnel {
 
-bool encode_string(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_bytes(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_words(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_string(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes);
+bool encode_bytes(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes);
+bool encode_words(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes);
 
 }  // namespace tarnel

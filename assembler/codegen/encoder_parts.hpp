@@ -9,7 +9,8 @@
 
 namespace tarnel {
 
-using Encoder = bool (*)(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+using Encoder = bool (*)(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row,
+                         Bytes& bytes);
 
 // An instruction word: the form's word OR register x in the third hex digit OR register y in the
 // second OR the low field.

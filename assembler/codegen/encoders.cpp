@@ -35,7 +35,7 @@ constexpr std::array<Encoder, encoding_count> encoders_by_kind = [] {
 
 }  // namespace
 
-bool encode_statement(PassTwo& pass, const Statement& statement, Bytes& bytes) {
+bool encode_statement(PassTwo& pass, const Statement& statement, Operands operands, Bytes& bytes) {
     const Encoder encoder =
         statement.keyword < std::size(statement_keywords)
             ? encoders_by_kind[static_cast<std::size_t>(statement_keywords[statement.keyword].encoding)]
@@ -44,7 +44,7 @@ bool encode_statement(PassTwo& pass, const Statement& statement, Bytes& bytes) {
         report_error(pass.diagnostics, messages::internal_mismatch);
         return false;
     }
-    return encoder(pass, statement, statement_keywords[statement.keyword], bytes);
+    return encoder(pass, statement, operands, statement_keywords[statement.keyword], bytes);
 }
 
 }  // namespace tarnel

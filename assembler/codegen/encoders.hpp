@@ -15,6 +15,6 @@ using Bytes = std::vector<std::uint8_t>;
 // Appends the statement's bytes. False when it produces none, because its form cannot be told (SE
 // and SNE with one operand, ADD Vx alone, JP alone) or its keyword has no encoder. Every problem is
 // a warning, and the bytes are completed with substitutes.
-bool encode_statement(PassTwo& pass, const Statement& statement, Bytes& bytes);
+bool encode_statement(PassTwo& pass, const Statement& statement, Operands operands, Bytes& bytes);
 
 }  // namespace tarnel

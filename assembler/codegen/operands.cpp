@@ -4,7 +4,7 @@
 #include "assembler/base/diagnostics.hpp"
 #include "assembler/base/messages.hpp"
 #include "assembler/symbols/evaluator.hpp"
-#include "assembler/symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_table.hpp"
 
 namespace tarnel {
 namespace {
@@ -29,16 +29,16 @@ bool check_register(PassTwo& pass, int number, int highest) {
     return true;
 }
 
-RegisterLookup register_keyword_index(PassTwo& pass, const Operand& operand) {
+RegisterLookup register_keyword_index(PassTwo& pass, const char* operand) {
     // The blank position records no reference: register keywords have no cross-references.
     std::int32_t row = 0;
-    const bool found = lookup_symbol(pass.pool, pass.symbols.registers, operand.text, &blank_position, row);
+    const bool found = lookup_symbol(pass.pool, pass.symbols.registers, operand, &blank_position, row);
     return {found, static_cast<Register>(row)};
 }
 
-int decode_register_operand(PassTwo& pass, const Operand* operand) {
+int decode_register_operand(PassTwo& pass, const char* operand) {
     if (operand == nullptr) return 0;
-    const RegisterLookup lookup = register_keyword_index(pass, *operand);
+    const RegisterLookup lookup = register_keyword_index(pass, operand);
     if (!lookup.found) {
         report_error(pass.diagnostics, messages::no_register);
         return 0;
@@ -47,9 +47,8 @@ int decode_register_operand(PassTwo& pass, const Operand* operand) {
     return check_register(pass, number, 15) ? 0 : number;
 }
 
-std::int32_t evaluate_operand(PassTwo& pass, const Operand& operand, const Statement& statement) {
-    const Evaluation evaluation =
-        evaluate_expression(pass.pool, pass.symbols.symbols, operand.text, statement.position);
+std::int32_t evaluate_operand(PassTwo& pass, const char* operand, const Statement& statement) {
+    const Evaluation evaluation = evaluate_expression(pass.pool, pass.symbols.symbols, operand, statement.position);
     if (!evaluation.ok) report_error(pass.diagnostics, messages::unable_to_evaluate);
     return evaluation.value;
 }
@@ -63,10 +62,9 @@ std::int32_t fit_field(PassTwo& pass, std::int32_t value, std::int32_t mask) {
     return value & mask;
 }
 
-std::int32_t decode_value_operand(PassTwo& pass, const Operand* operand, const Statement& statement,
-                                  std::int32_t mask) {
+std::int32_t decode_value_operand(PassTwo& pass, const char* operand, const Statement& statement, std::int32_t mask) {
     if (operand == nullptr) return 0;
-    return fit_field(pass, evaluate_operand(pass, *operand, statement), mask);
+    return fit_field(pass, evaluate_operand(pass, operand, statement), mask);
 }
 
 void check_dialect(PassTwo& pass, std::optional<chip8::Dialect> instruction_set) {

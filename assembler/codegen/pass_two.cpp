@@ -6,19 +6,19 @@
 
 namespace tarnel {
 
-void run_pass_two(PassTwo& pass, const Statement* statements, MemoryImage& image, std::FILE* listing) {
+void run_pass_two(PassTwo& pass, const StatementQueue& queue, MemoryImage& image, std::FILE* listing) {
     checked_print(listing, "%s", "-----   *INSTRUCTIONS*   -----\n\n");
     image.bytes.fill(0);
     Bytes bytes;
     std::string entry;
-    for (const Statement* statement = statements; statement != nullptr; statement = statement->next) {
-        const AssociatedPosition associated(pass.diagnostics, statement->position);
+    for (const Statement& statement : queue.statements) {
+        const AssociatedPosition associated(pass.diagnostics, statement.position);
         bytes.clear();
-        if (!encode_statement(pass, *statement, bytes)) continue;
+        if (!encode_statement(pass, statement, operands_of(queue, statement), bytes)) continue;
         // Pass one reserved exactly these bytes inside the image.
         for (std::size_t i = 0; i < bytes.size(); ++i)
-            image.at(statement->position.location + static_cast<std::int32_t>(i)) = bytes[i];
-        list_statement(listing, *statement, bytes, entry);
+            image.at(statement.position.location + static_cast<std::int32_t>(i)) = bytes[i];
+        list_statement(listing, statement, bytes, entry);
     }
 }
 

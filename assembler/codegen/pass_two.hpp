@@ -19,6 +19,6 @@ struct PassTwo {
     const SymbolTables& symbols;
 };
 
-void run_pass_two(PassTwo& pass, const Statement* statements, MemoryImage& image, std::FILE* listing);
+void run_pass_two(PassTwo& pass, const StatementQueue& queue, MemoryImage& image, std::FILE* listing);
 
 }  // namespace tarnel

@@ -5,12 +5,15 @@
 
 namespace tarnel {
 
-bool encode_fixed(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_value(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_register(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_register_value(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_register_pair(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_skip_compare(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
-bool encode_draw(PassTwo& pass, const Statement& statement, const KeywordRow& row, Bytes& bytes);
+bool encode_fixed(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes);
+bool encode_value(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes);
+bool encode_register(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes);
+bool encode_register_value(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row,
+                           Bytes& bytes);
+bool encode_register_pair(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row,
+                          Bytes& bytes);
+bool encode_skip_compare(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row,
+                         Bytes& bytes);
+bool encode_draw(PassTwo& pass, const Statement& statement, Operands operands, const KeywordRow& row, Bytes& bytes);
 
 }  // namespace tarnel

@@ -18,7 +18,7 @@
 #include "assembler/symbols/option_names.hpp"
 #include "assembler/symbols/resolution.hpp"
 #include "assembler/symbols/symbol_listing.hpp"
-#include "assembler/symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_table.hpp"
 #include "chip8/address_space.hpp"
 #include "common/program_texts.hpp"
 
@@ -35,12 +35,12 @@ void write_to_console_and_listing(Run& run, const char* text) {
 
 // -D and -U act as DEFINE and UNDEF lines before the first line of the source.
 void apply_definitions(PassOne& pass, const std::vector<ConditionDefinition>& definitions) {
+    std::vector<const char*> operands;
     for (const ConditionDefinition& definition : definitions) {
         const char* cursor = definition.name.c_str();
-        Operand* operands = nullptr;
-        const std::uint32_t count = split_operands(pass.pool, cursor, operands);
+        split_operands(pass.pool, cursor, operands);
         const std::uint16_t keyword = definition.define ? keyword_row("DEFINE") : keyword_row("UNDEF");
-        act_in_pass_one(pass, keyword, count, operands);
+        act_in_pass_one(pass, keyword, operands);
     }
 }
 
@@ -123,7 +123,7 @@ int assemble(Run& run, const ProgramOptions& options, std::span<const std::strin
     write_to_console_and_listing(run, "Done reading\n\n");
     resolve_symbols(run.pool, run.diagnostics, run.symbols.symbols);
     PassTwo pass_two{run.pool, run.diagnostics, run.symbols};
-    run_pass_two(pass_two, pass_one.statement_queue, run.image, run.diagnostics.listing);
+    run_pass_two(pass_two, pass_one.queue, run.image, run.diagnostics.listing);
     list_symbols(run.diagnostics.listing, run.diagnostics, run.symbols.options, run.symbols.symbols);
     list_conditions(run.diagnostics.listing, run.symbols.conditions);
     report_warning_total(run.diagnostics);

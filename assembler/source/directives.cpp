@@ -14,7 +14,7 @@
 #include "assembler/source/source_files.hpp"
 #include "assembler/symbols/instruction_table.hpp"
 #include "assembler/symbols/spot_evaluation.hpp"
-#include "assembler/symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_table.hpp"
 
 namespace tarnel {
 namespace {
@@ -40,53 +40,52 @@ void attach_expression(PassOne& pass, const DirectiveLine& line) {
         report_warning(pass.diagnostics, messages::no_symbol_name);
         return;
     }
-    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
+    if (!has_operands(pass.diagnostics, line.operands.size(), 1, 1)) return;
     // Resolution evaluates the text once every name of the source is known; it lives in the pool
     // as long as the symbol does.
-    symbol->pending_text = line.operands->text;
+    symbol->pending_text = line.operands[0];
 }
 
 void align(PassOne& pass, const DirectiveLine& line) {
-    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
-    if (!set_switch(pass.symbols.options, line.operands->text, Option::ALIGNON, Option::ALIGNON))
+    if (!has_operands(pass.diagnostics, line.operands.size(), 1, 1)) return;
+    if (!set_switch(pass.symbols.options, line.operands[0], Option::ALIGNON, Option::ALIGNON))
         report_error(pass.diagnostics, messages::option_not_recognized);
 }
 
 void set_condition(PassOne& pass, const DirectiveLine& line, std::int32_t value) {
-    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
-    define_symbol(pass.pool, pass.symbols.conditions, line.operands->text, value, &blank_position,
+    if (!has_operands(pass.diagnostics, line.operands.size(), 1, 1)) return;
+    define_symbol(pass.pool, pass.symbols.conditions, line.operands[0], value, &blank_position,
                   pass.symbols.options.on(Option::USEDON));
 }
 void define_condition(PassOne& pass, const DirectiveLine& line) { set_condition(pass, line, -1); }
 void undefine_condition(PassOne& pass, const DirectiveLine& line) { set_condition(pass, line, 0); }
 
 // Evaluation of a DS or ORG operand, warning when it fails.
-Evaluation evaluate_address(PassOne& pass, const Operand* operands) {
+Evaluation evaluate_address(PassOne& pass, const char* operand) {
     keep_current_line(pass);  // the names it uses are referenced from this line
-    const Evaluation result =
-        evaluate_on_the_spot(pass.pool, pass.symbols.symbols, operands->text, pass.current_position);
+    const Evaluation result = evaluate_on_the_spot(pass.pool, pass.symbols.symbols, operand, pass.current_position);
     if (!result.ok) report_error(pass.diagnostics, messages::unable_to_evaluate);
     return result;
 }
 
 void reserve_space(PassOne& pass, const DirectiveLine& line) {
-    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
-    advance_location(pass, evaluate_address(pass, line.operands).value);
+    if (!has_operands(pass.diagnostics, line.operands.size(), 1, 1)) return;
+    advance_location(pass, evaluate_address(pass, line.operands[0]).value);
 }
 
 void set_origin(PassOne& pass, const DirectiveLine& line) {
-    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
-    const Evaluation result = evaluate_address(pass, line.operands);
+    if (!has_operands(pass.diagnostics, line.operands.size(), 1, 1)) return;
+    const Evaluation result = evaluate_address(pass, line.operands[0]);
     if (result.ok) location_counter(pass) = result.value;
 }
 
-void end(PassOne& pass, const DirectiveLine& line) { has_operands(pass.diagnostics, line.count, 0, 0); }
+void end(PassOne& pass, const DirectiveLine& line) { has_operands(pass.diagnostics, line.operands.size(), 0, 0); }
 
 void include(PassOne& pass, const DirectiveLine& line) {
-    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
+    if (!has_operands(pass.diagnostics, line.operands.size(), 1, 1)) return;
     if (pass.include_depth == max_include_depth) fatal_error(messages::too_many_includes);
 
-    std::string lower_case(line.operands->text);
+    std::string lower_case(line.operands[0]);
     for (char& c : lower_case)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     const char* name = pool_copy_string(pass.pool, lower_case);
@@ -116,49 +115,49 @@ void include(PassOne& pass, const DirectiveLine& line) {
 }
 
 void option(PassOne& pass, const DirectiveLine& line) {
-    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
-    if (!select_option(pass.symbols.options, line.operands->text))
+    if (!has_operands(pass.diagnostics, line.operands.size(), 1, 1)) return;
+    if (!select_option(pass.symbols.options, line.operands[0]))
         report_error(pass.diagnostics, messages::option_not_recognized);
 }
 
 void used(PassOne& pass, const DirectiveLine& line) {
-    if (!has_operands(pass.diagnostics, line.count, 1, 32)) return;
-    if (set_switch(pass.symbols.options, line.operands->text, Option::USEDYES, Option::USEDON)) {
-        if (line.count > 1) report_error(pass.diagnostics, messages::parameter_count);
+    if (!has_operands(pass.diagnostics, line.operands.size(), 1, 32)) return;
+    if (set_switch(pass.symbols.options, line.operands[0], Option::USEDYES, Option::USEDON)) {
+        if (line.operands.size() > 1) report_error(pass.diagnostics, messages::parameter_count);
         return;
     }
     keep_current_line(pass);
     const SourcePosition* where = pass.symbols.options.on(Option::XREFON) ? &pass.current_position : &marker_position;
-    for (const Operand* operand = line.operands; operand != nullptr; operand = operand->next) {
+    for (const char* operand : line.operands) {
         std::int32_t value = 0;
-        if (!lookup_symbol(pass.pool, pass.symbols.symbols, operand->text, where, value) && value == 0)
+        if (!lookup_symbol(pass.pool, pass.symbols.symbols, operand, where, value) && value == 0)
             report_warning(pass.diagnostics, messages::not_a_defined_symbol);
     }
 }
 
 void xref(PassOne& pass, const DirectiveLine& line) {
-    if (!has_operands(pass.diagnostics, line.count, 1, 1)) return;
-    if (!set_switch(pass.symbols.options, line.operands->text, Option::XREFYES, Option::XREFON))
+    if (!has_operands(pass.diagnostics, line.operands.size(), 1, 1)) return;
+    if (!set_switch(pass.symbols.options, line.operands[0], Option::XREFYES, Option::XREFON))
         report_error(pass.diagnostics, messages::option_not_recognized);
 }
 
-void if_defined(PassOne& pass, const DirectiveLine& line) { condition_if(pass, line.count, line.operands, false); }
-void if_undefined(PassOne& pass, const DirectiveLine& line) { condition_if(pass, line.count, line.operands, true); }
-void else_condition(PassOne& pass, const DirectiveLine& line) { condition_else(pass, line.count); }
-void end_condition(PassOne& pass, const DirectiveLine& line) { condition_endif(pass, line.count); }
+void if_defined(PassOne& pass, const DirectiveLine& line) { condition_if(pass, line.operands, false); }
+void if_undefined(PassOne& pass, const DirectiveLine& line) { condition_if(pass, line.operands, true); }
+void else_condition(PassOne& pass, const DirectiveLine& line) { condition_else(pass, line.operands.size()); }
+void end_condition(PassOne& pass, const DirectiveLine& line) { condition_endif(pass, line.operands.size()); }
 
 // The bytes a queued statement occupies; checked before the counter moves past them.
 std::int32_t statement_size(PassOne& pass, const DirectiveLine& line) {
     switch (line.row.size) {
         case SizeRule::string:
-            has_operands(pass.diagnostics, line.count, 1, 1);
-            return line.operands != nullptr ? static_cast<std::int32_t>(std::strlen(line.operands->text)) : 0;
+            has_operands(pass.diagnostics, line.operands.size(), 1, 1);
+            return line.operands.empty() ? 0 : static_cast<std::int32_t>(std::strlen(line.operands[0]));
         case SizeRule::bytes:
-            has_operands(pass.diagnostics, line.count, 1, 32);
-            return static_cast<std::int32_t>(line.count);
+            has_operands(pass.diagnostics, line.operands.size(), 1, 32);
+            return static_cast<std::int32_t>(line.operands.size());
         case SizeRule::words:
-            has_operands(pass.diagnostics, line.count, 1, 32);
-            return static_cast<std::int32_t>(2 * line.count);
+            has_operands(pass.diagnostics, line.operands.size(), 1, 32);
+            return static_cast<std::int32_t>(2 * line.operands.size());
         default: return 2;
     }
 }
@@ -166,13 +165,10 @@ std::int32_t statement_size(PassOne& pass, const DirectiveLine& line) {
 void queue_statement(PassOne& pass, const DirectiveLine& line) {
     keep_current_line(pass);
     const auto keyword = static_cast<std::uint16_t>(&line.row - statement_keywords);
-    Statement* statement =
-        pool_new(pass.pool, Statement{pass.current_position, keyword, line.count, line.operands, nullptr});
-    if (pass.statement_tail != nullptr)
-        pass.statement_tail->next = statement;
-    else
-        pass.statement_queue = statement;
-    pass.statement_tail = statement;
+    StatementQueue& queue = pass.queue;
+    queue.statements.push_back({pass.current_position, keyword, static_cast<std::uint32_t>(queue.operand_texts.size()),
+                                static_cast<std::uint32_t>(line.operands.size())});
+    queue.operand_texts.insert(queue.operand_texts.end(), line.operands.begin(), line.operands.end());
     advance_location(pass, statement_size(pass, line));
 }
 
@@ -209,11 +205,10 @@ constexpr bool is_condition(PassOneAction action) {
 
 }  // namespace
 
-void act_in_pass_one(PassOne& pass, std::uint16_t keyword, std::uint32_t count, const Operand* operands,
-                     Symbol* label) {
+void act_in_pass_one(PassOne& pass, std::uint16_t keyword, Operands operands, Symbol* label) {
     const KeywordRow& row = statement_keywords[keyword];
     if (is_condition(row.pass_one) || pass.conditions.assembling())
-        actions_by_kind[static_cast<std::size_t>(row.pass_one)](pass, DirectiveLine{row, count, operands, label});
+        actions_by_kind[static_cast<std::size_t>(row.pass_one)](pass, DirectiveLine{row, operands, label});
 }
 
 bool set_switch(OptionSymbols& options, std::string_view word, Option yes_option, Option on_option) {

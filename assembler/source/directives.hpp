@@ -14,21 +14,19 @@ namespace tarnel {
 // A keyword line as a directive sees it; label is the line's label, if it has one.
 struct DirectiveLine {
     const KeywordRow& row;
-    std::uint32_t count;
-    const Operand* operands;
+    Operands operands;
     Symbol* label;
 };
 
 // What pass one does with a statement keyword (a row of the instruction table): a directive acts at
 // once, anything else is queued for pass two. While the assembler skips, only the condition
 // directives act.
-void act_in_pass_one(PassOne& pass, std::uint16_t keyword, std::uint32_t count, const Operand* operands,
-                     Symbol* label = nullptr);
+void act_in_pass_one(PassOne& pass, std::uint16_t keyword, Operands operands, Symbol* label = nullptr);
 
 // YES/NO set the yes option, ON/OFF the on option; false for any other word.
 bool set_switch(OptionSymbols& options, std::string_view word, Option yes_option, Option on_option);
 
-// The dialect and target-form words of OPTION; false for any other word.
+// The dialect and file-format words of OPTION; false for any other word.
 bool select_option(OptionSymbols& options, std::string_view word);
 
 }  // namespace tarnel

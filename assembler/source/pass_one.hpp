@@ -50,10 +50,8 @@ struct PassOne {
     ConditionStack conditions;
     int include_depth = 0;
     SourceInput input;
-    Statement* statement_queue = nullptr;
-    Statement* statement_tail = nullptr;
+    StatementQueue queue;
     std::int32_t end_address = chip8::program_start;  // one past the highest address a statement reserved
-    std::vector<std::unique_ptr<char[]>> long_lines;  // kept lines too long for a pool block
     std::forward_list<std::string> opened_paths;      // the paths positions point to, one per file read
     // The line being read at each include level; a run makes these before it can report anything.
     std::vector<std::unique_ptr<std::vector<char>>> line_texts;

@@ -8,7 +8,7 @@
 #include "assembler/source/directives.hpp"
 #include "assembler/source/line_reader.hpp"
 #include "assembler/source/scanner.hpp"
-#include "assembler/symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_table.hpp"
 
 namespace tarnel {
 namespace {
@@ -22,18 +22,7 @@ void drop_rest_of_line(const char*& cursor) { cursor += std::strlen(cursor); }
 void keep_current_line(PassOne& pass) {
     if (pass.line_kept) return;
     pass.line_kept = true;
-    const char* line = pass.current_position.line_text;
-    const std::size_t size = std::strlen(line) + 1;
-    char* text = nullptr;
-    if (size <= pool_largest_reservation(pass.pool)) {
-        text = reinterpret_cast<char*>(pool_reserve(pass.pool, static_cast<std::uint16_t>(size)));
-        pool_commit(pass.pool, static_cast<std::uint16_t>(size));
-    } else {
-        pass.long_lines.push_back(std::make_unique<char[]>(size));
-        text = pass.long_lines.back().get();
-    }
-    std::memcpy(text, line, size);
-    pass.current_position.line_text = text;
+    pass.current_position.line_text = pool_copy_string(pass.pool, pass.current_position.line_text);
 }
 
 std::int32_t read_source_file(PassOne& pass, const char* name) {
@@ -49,13 +38,14 @@ std::int32_t read_source_file(PassOne& pass, const char* name) {
     const auto level = static_cast<std::size_t>(pass.include_depth);
     if (pass.line_texts.size() <= level) pass.line_texts.push_back(std::make_unique<std::vector<char>>());
     LineReader reader(pass.input.file, *pass.line_texts[level]);
+    std::vector<const char*> operands;  // the operands of one line after another
     while (const char* text = reader.next_line(name)) {
         position.line_text = text;
         pass.line_kept = false;
         position.xref_flag = pass.symbols.options.on(Option::XREFON) ? 0xFF : 0x00;
         // Most lines of a commented source hold no field at all: they need nothing more.
         const char* cursor = skip_to_field(text);
-        if (*cursor != '\0' && *cursor != ';') process_line(pass, cursor);
+        if (*cursor != '\0' && *cursor != ';') process_line(pass, cursor, operands);
         ++position.line_number;
         position.line_text = "";
     }
@@ -68,7 +58,8 @@ std::int32_t read_source_file(PassOne& pass, const char* name) {
     position = blank_position;
     return final_location;
 }
-void process_line(PassOne& pass, const char*& cursor) {
+
+void process_line(PassOne& pass, const char*& cursor, std::vector<const char*>& operands) {
     Symbol* label = nullptr;  // the line's label, once it has one
     FieldBuffer field_buffer;
     while (*cursor != '\0') {
@@ -76,9 +67,8 @@ void process_line(PassOne& pass, const char*& cursor) {
         if (field.empty()) continue;
         std::int32_t keyword = 0;
         if (lookup_symbol(pass.pool, pass.symbols.mnemonics, field, &blank_position, keyword)) {
-            Operand* operands = nullptr;
-            const std::uint32_t count = split_operands(pass.pool, cursor, operands);
-            act_in_pass_one(pass, static_cast<std::uint16_t>(keyword), count, operands, label);
+            split_operands(pass.pool, cursor, operands);
+            act_in_pass_one(pass, static_cast<std::uint16_t>(keyword), operands, label);
             check_address_range(pass);
             drop_rest_of_line(cursor);
         } else if (!pass.conditions.assembling()) {

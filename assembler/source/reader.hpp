@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "assembler/source/pass_one.hpp"
 
@@ -10,7 +11,9 @@ namespace tarnel {
 // Reads pass.input line by line; name is the string its positions carry. Returns the location
 // counter after the file's last line.
 std::int32_t read_source_file(PassOne& pass, const char* name);
-void process_line(PassOne& pass, const char*& cursor);
+// Reads the fields of a line from cursor: a label, a keyword and its operands, which go into the
+// caller's vector.
+void process_line(PassOne& pass, const char*& cursor, std::vector<const char*>& operands);
 
 // Keeps the text of the line being read for the rest of the run. A line's text is kept only when
 // something refers to it (a label, a statement, a reference made from it), so that comments cost

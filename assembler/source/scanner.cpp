@@ -103,24 +103,16 @@ std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_
     return buffer;
 }
 
-std::uint32_t split_operands(StringPool& pool, const char*& cursor, Operand*& list) {
-    list = nullptr;
-    Operand** tail = &list;
-    std::uint32_t count = 0;
+void split_operands(StringPool& pool, const char*& cursor, std::vector<const char*>& operands) {
+    operands.clear();
     FieldBuffer buffer;
     while (*cursor != '\0') {
         const std::string_view field = scan_field(buffer, cursor, false);
-        if (field.empty()) continue;
-        Operand* operand = pool_new(pool, Operand{});
-        operand->text = pool_copy_string(pool, field);
-        *tail = operand;
-        tail = &operand->next;
-        ++count;
+        if (!field.empty()) operands.push_back(pool_copy_string(pool, field));
     }
-    return count;
 }
 
-bool has_operands(Diagnostics& diagnostics, std::uint32_t count, std::uint32_t min, std::uint32_t max) {
+bool has_operands(Diagnostics& diagnostics, std::size_t count, std::uint32_t min, std::uint32_t max) {
     if (count < min || count > max) report_error(diagnostics, messages::parameter_count);
     return count >= min;
 }

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "assembler/base/diagnostics.hpp"
 #include "assembler/base/string_pool.hpp"
-#include "assembler/source/statement.hpp"
 
 namespace tarnel {
 
@@ -23,11 +23,11 @@ const char* skip_to_field(const char* cursor);
 // empty.
 std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_at_blank);
 
-// Builds the pooled operand list from the cursor to the end of the line; returns the count.
-std::uint32_t split_operands(StringPool& pool, const char*& cursor, Operand*& list);
+// Replaces operands with the pooled operand texts from the cursor to the end of the line.
+void split_operands(StringPool& pool, const char*& cursor, std::vector<const char*>& operands);
 
 // Whether there are at least min operands, so that they can be decoded; warns "Incorrect number
 // of parameters" when count lies outside min..max.
-bool has_operands(Diagnostics& diagnostics, std::uint32_t count, std::uint32_t min, std::uint32_t max);
+bool has_operands(Diagnostics& diagnostics, std::size_t count, std::uint32_t min, std::uint32_t max);
 
 }  // namespace tarnel

@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "assembler/symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_table.hpp"
 
 namespace tarnel {
 namespace {
@@ -136,13 +136,13 @@ std::optional<Evaluation> plain_number(std::string_view text) {
 
 struct Parser {
     Parser(StringPool& p, std::string_view t, const SymbolIndex& symbols, const SourcePosition& at, PendingNames* names)
-        : pool(p), text(t), tree(symbols), position(at), pending(names) {
+        : pool(p), text(t), index(symbols), position(at), pending(names) {
         next_token();
     }
 
     StringPool& pool;
     std::string_view text;
-    const SymbolIndex& tree;
+    const SymbolIndex& index;
     const SourcePosition& position;
     PendingNames* pending;
     std::size_t cursor = 0;
@@ -215,17 +215,17 @@ struct Parser {
             }
         }
         Evaluation name;
-        name.ok = lookup_symbol(pool, tree, t, &position, name.value, pending);
+        name.ok = lookup_symbol(pool, index, t, &position, name.value, pending);
         return name;
     }
 };
 
 }  // namespace
 
-Evaluation evaluate_expression(StringPool& pool, const SymbolIndex& tree, std::string_view text,
+Evaluation evaluate_expression(StringPool& pool, const SymbolIndex& index, std::string_view text,
                                const SourcePosition& position, PendingNames* pending) {
     if (const std::optional<Evaluation> number = plain_number(text)) return *number;
-    Parser parser(pool, text, tree, position, pending);
+    Parser parser(pool, text, index, position, pending);
     if (parser.token.empty()) return {false, 0};
     // Most operands are one number or name: the levels of operators would only hand it down.
     if (parser.cursor == text.size() && (parser.token.size() > 1 || !is_operator(parser.token.front())))

@@ -19,7 +19,7 @@ struct Evaluation {
 
 // position's location is "?"; names are looked up (and referenced, in pool) at position. pending,
 // when given, notes the names whose "=" text is still pending and may give them values.
-Evaluation evaluate_expression(StringPool& pool, const SymbolIndex& tree, std::string_view text,
+Evaluation evaluate_expression(StringPool& pool, const SymbolIndex& index, std::string_view text,
                                const SourcePosition& position, PendingNames* pending = nullptr);
 
 }  // namespace tarnel

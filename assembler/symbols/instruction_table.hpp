@@ -1,7 +1,7 @@
 // The source language in one table: a row per statement keyword says what pass one does with it,
 // how many bytes it occupies, how pass two encodes it and, for an instruction, every form it has
 // with its instruction word and dialect; a row per register keyword names the register. The
-// keyword trees, both passes' dispatch and the decoding of a word back to its form come from here.
+// keyword indexes, both passes' dispatch and the decoding of a word back to its form come from here.
 #pragma once
 
 #include <array>
@@ -168,7 +168,7 @@ inline constexpr RegisterRow register_keywords[] = {
     {"VE", Register::VE},      {"VF", Register::VF}, {"[I]", Register::I_INDIRECT},
 };
 
-// The words of OPTION and what each does to the dialect and target-form options: -1 or 0 to
+// The words of OPTION and what each does to the dialect and file-format options: -1 or 0 to
 // store, keep to leave the option as it is.
 inline constexpr Option option_word_slots[] = {Option::CHIP8,   Option::CHIP48, Option::SCHIP10,
                                                Option::SCHIP11, Option::HPHEAD, Option::HPASC};
@@ -209,7 +209,7 @@ consteval std::uint16_t keyword_row(std::string_view name) {
     throw "not a statement keyword";
 }
 
-// The names of a table's rows, for building its keyword tree.
+// The names of a table's rows, for building its keyword index.
 template <typename Row, std::size_t count>
 constexpr std::array<std::string_view, count> row_names(const Row (&rows)[count]) {
     std::array<std::string_view, count> names{};

@@ -1,6 +1,6 @@
 #include "assembler/symbols/option_names.hpp"
 
-#include "assembler/symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_table.hpp"
 
 namespace tarnel {
 namespace {

@@ -7,6 +7,6 @@
 
 namespace tarnel {
 
-void resolve_symbols(StringPool& pool, Diagnostics& diagnostics, SymbolIndex& tree);
+void resolve_symbols(StringPool& pool, Diagnostics& diagnostics, SymbolIndex& index);
 
 }  // namespace tarnel

@@ -7,11 +7,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "assembler/symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_table.hpp"
 
 namespace tarnel {
 
-Evaluation evaluate_on_the_spot(StringPool& pool, const SymbolIndex& tree, std::string_view text,
+Evaluation evaluate_on_the_spot(StringPool& pool, const SymbolIndex& index, std::string_view text,
                                 const SourcePosition& position) {
     std::unordered_map<const Symbol*, std::int32_t> values;  // evaluated on the spot
     std::unordered_set<const Symbol*> failed;                // could not be
@@ -22,8 +22,8 @@ Evaluation evaluate_on_the_spot(StringPool& pool, const SymbolIndex& tree, std::
         Symbol* current = path.empty() ? nullptr : path.back();
         pending.met.clear();
         const Evaluation result =
-            current == nullptr ? evaluate_expression(pool, tree, text, position, &pending)
-                               : evaluate_expression(pool, tree, current->pending_text, current->position, &pending);
+            current == nullptr ? evaluate_expression(pool, index, text, position, &pending)
+                               : evaluate_expression(pool, index, current->pending_text, current->position, &pending);
         Symbol* next = pending.met.empty() ? nullptr : pending.met.front();
         if (next != nullptr && !on_path.contains(next)) {
             path.push_back(next);

@@ -10,7 +10,7 @@
 
 namespace tarnel {
 
-Evaluation evaluate_on_the_spot(StringPool& pool, const SymbolIndex& tree, std::string_view text,
+Evaluation evaluate_on_the_spot(StringPool& pool, const SymbolIndex& index, std::string_view text,
                                 const SourcePosition& position);
 
 }  // namespace tarnel

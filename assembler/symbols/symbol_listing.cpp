@@ -7,7 +7,7 @@
 #include "assembler/base/messages.hpp"
 #include "assembler/base/number_format.hpp"
 #include "assembler/symbols/symbol_context.hpp"
-#include "assembler/symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_table.hpp"
 
 namespace tarnel {
 namespace {
@@ -52,15 +52,16 @@ void list_symbol(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbo
 
 }  // namespace
 
-void list_symbols(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options, const SymbolIndex& tree) {
+void list_symbols(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options,
+                  const SymbolIndex& index) {
     checked_print(listing, "%s", "\n-----   *SYMBOLS*   -----\n\n");
     std::string line;
-    for_each_in_key_order(tree, [&](Symbol& symbol) { list_symbol(listing, diagnostics, options, symbol, line); });
+    for_each_in_key_order(index, [&](Symbol& symbol) { list_symbol(listing, diagnostics, options, symbol, line); });
 }
 
-void list_conditions(std::FILE* listing, const SymbolIndex& tree) {
+void list_conditions(std::FILE* listing, const SymbolIndex& index) {
     checked_print(listing, "%s", "\n-----   *CONDITIONS*   -----\n\n");
-    for_each_in_key_order(tree, [listing](Symbol& symbol) {
+    for_each_in_key_order(index, [listing](Symbol& symbol) {
         checked_print(listing, symbol.value != 0 ? "DEF %s\n" : "UND %s\n", symbol.name);
     });
     std::fputc('\n', listing);

@@ -9,7 +9,7 @@
 namespace tarnel {
 
 // Each section with its header; a symbol's unused warning goes just before its line.
-void list_symbols(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options, const SymbolIndex& tree);
-void list_conditions(std::FILE* listing, const SymbolIndex& tree);
+void list_symbols(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options, const SymbolIndex& index);
+void list_conditions(std::FILE* listing, const SymbolIndex& index);
 
 }  // namespace tarnel

@@ -1,4 +1,4 @@
-#include "assembler/symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_table.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -15,11 +15,11 @@ std::string_view make_symbol_key(std::string_view name) {
     return name;
 }
 
-Definition define_symbol(StringPool& pool, SymbolIndex& tree, std::string_view name, std::int32_t value,
+Definition define_symbol(StringPool& pool, SymbolIndex& index, std::string_view name, std::int32_t value,
                          const SourcePosition* position, bool mark_used) {
     const std::string_view key = make_symbol_key(name);
     const SourcePosition& where = position != nullptr ? *position : blank_position;
-    if (Symbol* symbol = tree.find(key)) {
+    if (Symbol* symbol = index.find(key)) {
         symbol->value = value;
         symbol->pending_text = nullptr;
         symbol->position = where;
@@ -33,14 +33,14 @@ Definition define_symbol(StringPool& pool, SymbolIndex& tree, std::string_view n
     symbol->position = where;
     if (mark_used) add_symbol_reference(pool, &blank_position, *symbol);
     symbol->key_length = static_cast<std::uint8_t>(key.size());
-    tree.insert(symbol);
+    index.insert(symbol);
     return {symbol, true};
 }
 
-bool lookup_symbol(StringPool& pool, const SymbolIndex& tree, std::string_view name, const SourcePosition* position,
+bool lookup_symbol(StringPool& pool, const SymbolIndex& index, std::string_view name, const SourcePosition* position,
                    std::int32_t& value, PendingNames* pending) {
     value = 0;
-    Symbol* symbol = tree.find(make_symbol_key(name));
+    Symbol* symbol = index.find(make_symbol_key(name));
     if (symbol == nullptr) return false;
     value = symbol->value;
     if (position != nullptr && position->xref_flag != 0) add_symbol_reference(pool, position, *symbol);
@@ -88,7 +88,7 @@ void add_symbol_reference(StringPool& pool, const SourcePosition* position, Symb
     if (link->next == nullptr) symbol.last_reference = link;
 }
 
-void for_each_in_key_order(const SymbolIndex& tree, const std::function<void(Symbol&)>& visit) {
+void for_each_in_key_order(const SymbolIndex& index, const std::function<void(Symbol&)>& visit) {
     // Keys compare byte by byte as unsigned values, a prefix first. Their first eight bytes, read
     // as one big-endian number (a shorter key padded with zeros, which no key holds), decide most
     // comparisons without a look at the names themselves.
@@ -97,8 +97,8 @@ void for_each_in_key_order(const SymbolIndex& tree, const std::function<void(Sym
         Symbol* symbol;
     };
     std::vector<Entry> entries;
-    entries.reserve(tree.symbols().size());
-    for (Symbol* symbol : tree.symbols()) {
+    entries.reserve(index.symbols().size());
+    for (Symbol* symbol : index.symbols()) {
         std::uint64_t head = 0;
         for (std::size_t i = 0; i < 8; ++i)
             head = head << 8 | (i < symbol->key_length ? static_cast<unsigned char>(symbol->name[i]) : 0u);

@@ -1,4 +1,4 @@
-// Defining and finding symbols in the trees, their keys and cross-references.
+// Defining and finding symbols in the indexes, their keys and cross-references.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@ struct Definition {
 };
 
 // position none means blank_position. A new symbol counts as used when mark_used is set.
-Definition define_symbol(StringPool& pool, SymbolIndex& tree, std::string_view name, std::int32_t value,
+Definition define_symbol(StringPool& pool, SymbolIndex& index, std::string_view name, std::int32_t value,
                          const SourcePosition* position, bool mark_used);
 
 // What an evaluation learns of the names whose "=" text is still pending: the ones it met, and the
@@ -39,7 +39,7 @@ struct PendingNames {
 
 // True only when the name exists with a final value (or one that pending gives it); value is the
 // stored one whenever found, else 0. A reference is recorded at position when its flag is set.
-bool lookup_symbol(StringPool& pool, const SymbolIndex& tree, std::string_view name, const SourcePosition* position,
+bool lookup_symbol(StringPool& pool, const SymbolIndex& index, std::string_view name, const SourcePosition* position,
                    std::int32_t& value, PendingNames* pending = nullptr);
 
 // Inserts a copy of position into the symbol's sorted references, once per line of one reading of
@@ -47,7 +47,7 @@ bool lookup_symbol(StringPool& pool, const SymbolIndex& tree, std::string_view n
 void add_symbol_reference(StringPool& pool, const SourcePosition* position, Symbol& symbol);
 
 // Visits every name in key order: bytes compared as unsigned values, a prefix first.
-void for_each_in_key_order(const SymbolIndex& tree, const std::function<void(Symbol&)>& visit);
+void for_each_in_key_order(const SymbolIndex& index, const std::function<void(Symbol&)>& visit);
 
 // Defines the statement and register keywords of the instruction table, each valued by its row.
 void define_keywords(StringPool& pool, SymbolTables& tables);

@@ -1,5 +1,5 @@
-// A run prepared for pass two: keyword trees, option symbols, a few user symbols, captured
-// console and listing, and statements built from a source form such as "SE V1, LIMIT".
+// A run prepared for pass two: keyword indexes, option symbols, a few user symbols, captured
+// console and listing, and a queue of statements built from a source form such as "SE V1, LIMIT".
 #pragma once
 
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "assembler/driver/run.hpp"
 #include "assembler/source/statement.hpp"
 #include "assembler/symbols/option_names.hpp"
-#include "assembler/symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_table.hpp"
 #include "tests/assembler/test_support.hpp"
 
 namespace tarnel::testing {
@@ -25,6 +25,7 @@ struct CodegenHarness {
     Captured captured;
     SymbolTables tables;
     MemoryImage image;
+    StatementQueue queue;
     PassTwo pass{captured.pool, captured.diagnostics, tables};
     std::FILE* listing = captured.listing.get();
 
@@ -33,8 +34,10 @@ struct CodegenHarness {
 
     void select(Dialect dialect);
 
-    // The mnemonic is looked up in the keyword tree; the operands are the comma-separated rest.
+    // Queues a statement: the mnemonic is looked up in the keyword index; the operands are the
+    // comma-separated rest. The reference holds until the next statement is queued.
     Statement& statement(std::string_view source, std::int32_t address, std::uint16_t line = 1);
+    Operands operands(const Statement& statement) const { return operands_of(queue, statement); }
 
     std::string console_text();
     std::string listing_text();
@@ -77,19 +80,17 @@ inline Statement& CodegenHarness::statement(std::string_view source, std::int32_
     std::int32_t keyword = 0;
     lookup_symbol(captured.pool, tables.mnemonics, mnemonic, &blank_position, keyword);
 
-    Operand* head = nullptr;
-    Operand** tail = &head;
-    std::uint32_t count = 0;
+    const auto first = static_cast<std::uint32_t>(queue.operand_texts.size());
     for (std::string_view rest = blank == std::string_view::npos ? "" : source.substr(blank + 1); !rest.empty();) {
         const std::size_t comma = rest.find(',');
         const std::string_view text = detail::trimmed(rest.substr(0, comma));
         rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
-        *tail = pool_new(captured.pool, Operand{pool_copy_string(captured.pool, text), nullptr});
-        tail = &(*tail)->next;
-        ++count;
+        queue.operand_texts.push_back(pool_copy_string(captured.pool, text));
     }
     const SourcePosition position{line, file_name, pool_copy_string(captured.pool, source), 0, address};
-    return *pool_new(captured.pool, Statement{position, static_cast<std::uint16_t>(keyword), count, head, nullptr});
+    const auto count = static_cast<std::uint32_t>(queue.operand_texts.size() - first);
+    queue.statements.push_back({position, static_cast<std::uint16_t>(keyword), first, count});
+    return queue.statements.back();
 }
 
 inline std::string CodegenHarness::console_text() { return captured.console_text(); }

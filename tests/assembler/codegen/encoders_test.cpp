@@ -43,7 +43,8 @@ void check_case(const EncodingCase& c) {
     CodegenHarness harness;
     harness.select(c.dialect);
     Bytes bytes;
-    const bool produced = encode_statement(harness.pass, harness.statement(c.source, address), bytes);
+    const Statement& statement = harness.statement(c.source, address);
+    const bool produced = encode_statement(harness.pass, statement, harness.operands(statement), bytes);
 
     EXPECT_EQ(harness.warnings(), c.warnings);
     EXPECT_EQ(harness.captured.diagnostics.warning_count, c.warnings.size());

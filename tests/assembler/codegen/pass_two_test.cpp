@@ -21,7 +21,7 @@ std::string warning_block(const std::string& message, const std::string& associa
 TEST(PassTwo, EmptyQueueWritesTheSectionHeaderAndClearsTheImage) {
     CodegenHarness harness(false);
     harness.image.bytes.fill(0x55);
-    run_pass_two(harness.pass, nullptr, harness.image, harness.listing);
+    run_pass_two(harness.pass, harness.queue, harness.image, harness.listing);
 
     EXPECT_EQ(harness.listing_text(), "-----   *INSTRUCTIONS*   -----\n\n");
     EXPECT_EQ(harness.console_text(), "");
@@ -30,13 +30,10 @@ TEST(PassTwo, EmptyQueueWritesTheSectionHeaderAndClearsTheImage) {
 
 TEST(PassTwo, StatementsOnOneAddressAndWarningsWithTheirStatement) {
     CodegenHarness harness(false);
-    Statement& call = harness.statement("CALL #ABC", 0x200, 1);
-    Statement& stray = harness.statement("EQU 5", 0x202, 2);
-    Statement& compare = harness.statement("SE V1, DT", 0x200, 3);
-    stray.keyword = 46;  // beyond the mnemonic table
-    call.next = &stray;
-    stray.next = &compare;
-    run_pass_two(harness.pass, &call, harness.image, harness.listing);
+    harness.statement("CALL #ABC", 0x200, 1);
+    harness.statement("EQU 5", 0x202, 2).keyword = 46;  // beyond the mnemonic table
+    harness.statement("SE V1, DT", 0x200, 3);
+    run_pass_two(harness.pass, harness.queue, harness.image, harness.listing);
 
     const std::string warnings = warning_block("Internal data structure mismatch", "T.trn line 2\nEQU 5") +
                                  warning_block("Illegal register specified", "T.trn line 3\nSE V1, DT");

@@ -23,13 +23,9 @@ TEST_P(ScannerCases, SplitsKeywordAndOperands) {
     const char* cursor = c.line.c_str();
     FieldBuffer buffer;
     EXPECT_EQ(std::string(scan_field(buffer, cursor, true)), c.keyword);
-    Operand* list = nullptr;
-    const std::uint32_t count = split_operands(captured.pool, cursor, list);
-    std::vector<std::string> operands;
-    for (const Operand* operand = list; operand != nullptr; operand = operand->next)
-        operands.emplace_back(operand->text);
-    EXPECT_EQ(operands, c.operands);
-    EXPECT_EQ(count, c.operands.size());
+    std::vector<const char*> texts{"left over from the line before"};
+    split_operands(captured.pool, cursor, texts);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.end()), c.operands);
     EXPECT_EQ(*cursor, '\0');
 }
 

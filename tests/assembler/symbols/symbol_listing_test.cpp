@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Options, SymbolListingTest,
                                            ListingCase{"usedyes_on", -1, -1, true, false},
                                            ListingCase{"any_nonzero_is_on", 2, 0, true, true}));
 
-TEST_F(SymbolsTest, EmptyTreesListOnlyTheSectionHeaders) {
+TEST_F(SymbolsTest, EmptyIndexesListOnlyTheSectionHeaders) {
     const SymbolIndex empty;
     list_symbols(listing, diagnostics, tables.options, empty);
     list_conditions(listing, empty);

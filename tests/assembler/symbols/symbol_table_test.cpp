@@ -1,4 +1,4 @@
-#include "assembler/symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_table.hpp"
 
 #include <string>
 #include <vector>
@@ -143,7 +143,7 @@ TEST_F(SymbolsTest, KeywordIndexesFindEveryRow) {
     EXPECT_EQ(diagnostics.warning_count, 0);
 
     struct Found {
-        const SymbolIndex& tree;
+        const SymbolIndex& index;
         const char* name;
         bool ok;
         std::int32_t value;
@@ -153,7 +153,7 @@ TEST_F(SymbolsTest, KeywordIndexesFindEveryRow) {
                            Found{tables.mnemonics, "NOP", false, 0}, Found{tables.registers, "[I]", true, 26},
                            Found{tables.registers, ",,,", true, 0}, Found{tables.registers, "VF", true, 25}}) {
         std::int32_t value = -1;
-        EXPECT_EQ(lookup_symbol(pool, c.tree, c.name, &blank_position, value), c.ok) << c.name;
+        EXPECT_EQ(lookup_symbol(pool, c.index, c.name, &blank_position, value), c.ok) << c.name;
         EXPECT_EQ(value, c.value) << c.name;
     }
     for (std::uint16_t row = 0; row < std::size(statement_keywords); ++row) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "assembler/symbols/option_names.hpp"
-#include "assembler/symbols/symbol_tree.hpp"
+#include "assembler/symbols/symbol_table.hpp"
 #include "tests/assembler/test_support.hpp"
 
 namespace tarnel::symbols_test {
