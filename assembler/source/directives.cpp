@@ -168,7 +168,7 @@ void queue_statement(PassOne& pass, const DirectiveLine& line) {
     StatementQueue& queue = pass.queue;
     queue.statements.push_back({pass.current_position, keyword, static_cast<std::uint32_t>(queue.operand_texts.size()),
                                 static_cast<std::uint32_t>(line.operands.size())});
-    queue.operand_texts.insert(queue.operand_texts.end(), line.operands.begin(), line.operands.end());
+    queue.operand_texts.append(line.operands);
     advance_location(pass, statement_size(pass, line));
 }
 

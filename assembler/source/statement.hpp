@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "assembler/base/position.hpp"
+#include "assembler/base/record_array.hpp"
 
 namespace tarnel {
 
@@ -21,8 +21,8 @@ struct Statement {
 
 // The statements in source order, and the operand texts of all of them, each statement's together.
 struct StatementQueue {
-    std::vector<Statement> statements;
-    std::vector<const char*> operand_texts;
+    RecordArray<Statement> statements;
+    RecordArray<const char*> operand_texts;
 };
 
 inline Operands operands_of(const StatementQueue& queue, const Statement& statement) {
