@@ -9,11 +9,6 @@ namespace {
 
 const std::string separator(78, '-');
 
-// The option symbols with their defaults, in key order.
-constexpr const char* default_conditions =
-    "DEF ALIGNON\nDEF CHIP48\nUND CHIP8\nUND HPASC\nDEF HPHEAD\nUND SCHIP10\nUND SCHIP11\n"
-    "UND USEDON\nUND USEDYES\nDEF XREFON\nDEF XREFYES\n";
-
 std::string warning_block(const std::string& message, const std::string& associated) {
     return separator + "\nWarning: " + message + "\nAssociated file " + associated + "\n" + separator + "\n";
 }
