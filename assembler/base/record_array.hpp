@@ -41,13 +41,14 @@ public:
     operator std::span<const T>() const { return {records_, size_}; }
 
 private:
-    // Doubles the capacity until it holds needed records; std::bad_alloc when memory runs out.
+    // Grows the capacity by half until it holds needed records: since growing copies nothing,
+    // small steps cost little and leave little room unused. std::bad_alloc when memory runs out.
     void grow(std::size_t needed) {
         constexpr std::size_t most = std::numeric_limits<std::size_t>::max() / sizeof(T);
         std::size_t capacity = capacity_ == 0 ? 256 : capacity_;
         while (capacity < needed) {
-            if (capacity > most / 2) throw std::bad_alloc();
-            capacity *= 2;
+            if (capacity > most / 3 * 2) throw std::bad_alloc();
+            capacity += capacity / 2;
         }
         void* block = std::realloc(records_, capacity * sizeof(T));
         if (block == nullptr) throw std::bad_alloc();
