@@ -20,7 +20,7 @@ TEST(RecordArray, KeepsRecordsInOrderAcrossGrowth) {
     const std::array<Record, 3> three{{{100001, "a"}, {100002, "b"}, {100003, "c"}}};
     for (std::uint32_t i = 0; i < 100000; ++i) {
         records.push_back({i, "x"});
-        if (i == 299) records.append(three);  // past the first block, into the second
+        if (i == 299) records.append(three);  // after the first growth
     }
     ASSERT_EQ(records.size(), 100003u);
     const std::span<const Record> all = records;
