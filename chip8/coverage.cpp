@@ -36,7 +36,7 @@ public:
         unsigned value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
         if (text.empty() || error != std::errc() || end != text.data() + text.size())
-            fail("'" + std::string(text) + "' is not a hex address");
+            fail(std::string("'").append(text).append("' is not a hex address"));
         if (value >= memory_size) fail("address " + std::string(text) + " is beyond #FFF");
         return static_cast<std::uint16_t>(value);
     }
@@ -117,11 +117,12 @@ std::string coverage_text(const Coverage& coverage) {
             ++last;
         if (coverage.marks[first] != 0) {
             text += hex_text(static_cast<std::uint32_t>(first), 3).substr(1);
-            if (last != first) text += "-" + hex_text(static_cast<std::uint32_t>(last), 3).substr(1);
+            if (last != first) text.append("-").append(hex_text(static_cast<std::uint32_t>(last), 3).substr(1));
             text += ' ';
             for (std::size_t bit = 0; bit < mark_letters.size(); ++bit)
                 if ((coverage.marks[first] >> bit & 1) != 0) text += mark_letters[bit];
-            for (const std::uint16_t writer : coverage.writers[first]) text += " " + hex_text(writer, 3).substr(1);
+            for (const std::uint16_t writer : coverage.writers[first])
+                text.append(" ").append(hex_text(writer, 3).substr(1));
             text += '\n';
         }
         first = last + 1;

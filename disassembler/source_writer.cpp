@@ -67,7 +67,7 @@ std::optional<std::string> text_of(std::span<const std::uint8_t> bytes) {
         if (byte == ' ' || std::isalpha(byte) != 0) ++wordlike;
     }
     if (bytes.size() < shortest || wordlike * 4 < bytes.size() * 3) return std::nullopt;
-    return "\"" + std::string(bytes.begin(), bytes.end()) + "\"";
+    return std::string("\"").append(bytes.begin(), bytes.end()).append("\"");
 }
 
 // A file name fit for a comment line: control characters would end it or blank it out.
@@ -195,7 +195,8 @@ private:
     std::string with_address(const Statement& statement, const std::string& comment) const {
         if (!request_.addresses) return comment;
         std::string where = chip8::hex_text(statement.address, 3).substr(1) + ":";
-        for (const std::uint8_t byte : bytes_of(statement)) where += " " + chip8::hex_text(byte, 2).substr(1);
+        for (const std::uint8_t byte : bytes_of(statement))
+            where.append(" ").append(chip8::hex_text(byte, 2).substr(1));
         return comment.empty() ? where : where + "  " + comment;
     }
 
