@@ -25,8 +25,9 @@ std::vector<std::string> nonblank_lines(const std::string& text) {
     return lines;
 }
 
-std::string played_source(const Bytes& program, unsigned frames, std::optional<chip8::Dialect> dialect = {}) {
-    const chip8::LoadedProgram loaded{chip8::FileFormat::binary, program, {}};
+std::string played_source(const Bytes& program, unsigned frames, std::optional<chip8::Dialect> dialect = {},
+                          chip8::FileFormat format = chip8::FileFormat::binary) {
+    const chip8::LoadedProgram loaded{format, program, {}};
     SourceRequest request;
     request.input_name = "self.ch8";
     request.file_size = program.size();
@@ -67,20 +68,36 @@ TEST(Play, ShowsARoutineReachedThroughAWordTheProgramWrites) {
 }
 
 // JP V0, #208 with V0 = 2 and V2 = 4: the VIP's jump goes to #20A, which the flow follows too;
-// the Super Chip's, to #208 + V2 = #20C, which only its run reaches.
+// the HP48 interpreters', to #208 + V2 = #20C, which only their run reaches. A program without
+// Super Chip instructions runs as the VIP ran it from a raw binary, and as CHIP-48 ran it from an
+// HP48 file.
 TEST(Play, RunsUnderTheDialectOfTheSource) {
     const Bytes program = {0x60, 0x02, 0x62, 0x04, 0xB2, 0x08, 0x00, 0x00, 0x12, 0x08, 0x12, 0x0A, 0x12, 0x0C};
     const struct {
         std::optional<chip8::Dialect> dialect;
+        chip8::FileFormat format;
         std::string note;
         bool reached_at_run_time;
     } cases[] = {
-        {{}, "; code and data as a run with random keys saw them (5 frames, seed 1, chip8)", false},
-        {chip8::Dialect::schip11, "; code and data as a run with random keys saw them (5 frames, seed 1, schip11)",
+        {{},
+         chip8::FileFormat::binary,
+         "; code and data as a run with random keys saw them (5 frames, seed 1, chip8)",
+         false},
+        {{},
+         chip8::FileFormat::hp48,
+         "; code and data as a run with random keys saw them (5 frames, seed 1, chip48)",
          true},
+        {{},
+         chip8::FileFormat::ascii,
+         "; code and data as a run with random keys saw them (5 frames, seed 1, chip48)",
+         true},
+        {chip8::Dialect::chip8, chip8::FileFormat::hp48,
+         "; code and data as a run with random keys saw them (5 frames, seed 1, chip8)", false},
+        {chip8::Dialect::schip11, chip8::FileFormat::binary,
+         "; code and data as a run with random keys saw them (5 frames, seed 1, schip11)", true},
     };
     for (const auto& c : cases) {
-        const std::string source = played_source(program, 5, c.dialect);
+        const std::string source = played_source(program, 5, c.dialect, c.format);
         const std::vector<std::string> lines = nonblank_lines(source);
         EXPECT_EQ(lines.at(3), c.note);
         const bool reached =
