@@ -5,7 +5,7 @@ of the bytes a run only reads (sprites, tables) that it shows as code.
 
 The programs are the bundled examples, the targets of the assembler's end-to-end cases and the
 programs of the interpreter's cases. What a run executes and reads is learnt apart from
-tarnel-dis: tarnel-run runs each program under the dialect tarnel-dis's source selects, RUNS
+tarnel-dis: tarnel-run runs each program under the dialect tarnel-dis plays it in, RUNS
 times for FRAMES frames, each with its own random key script and seed, into one coverage file.
 tarnel-dis then writes the program with --addresses, once on its own and once with --play PLAY
 (its own seed, 1), and each line's address and keyword say what it shows as code (an instruction
@@ -31,8 +31,8 @@ TARNEL_RUN = BUILD / "interpreter" / "tarnel-run"
 EXAMPLES = ["first", "wormy", "stars"]
 
 LINE = re.compile(r"^\S*\s+(\S+).*; ([0-9A-F]{3}): ((?:[0-9A-F]{2} ?)+)")
-OPTION = re.compile(r"^\s+OPTION\s+(CHIP8|CHIP48|SCHIP10|SCHIP11)\b")
 SIZE = re.compile(r"^; a program of (\d+) bytes")
+PLAYED = re.compile(r"^; code and data as a run with random keys saw them \(.*seed \d+, (\w+)\)")
 
 
 def run(command, cwd=None):
@@ -81,17 +81,15 @@ def read_coverage(path):
 
 
 def shown(source):
-    """The dialect's name, the program's size and, by address, whether the statement starting there
-    is code, with its size."""
-    dialect, size, statements = "chip8", 0, {}
+    """The program's size and, by address, whether the statement starting there is code, with its
+    size."""
+    size, statements = 0, {}
     for line in source.splitlines():
         if match := SIZE.match(line):
             size = int(match.group(1))
-        elif match := OPTION.match(line):
-            dialect = match.group(1).lower()
         elif match := LINE.match(line):
             statements[int(match.group(2), 16)] = (match.group(1) != "DB", len(match.group(3).split()))
-    return dialect, size, statements
+    return size, statements
 
 
 def score(statements, size, truth):
@@ -126,7 +124,12 @@ def main():
             static = run([TARNEL_DIS, "--addresses", path])
             if static.returncode != 0:
                 continue
-            dialect, size, static_statements = shown(static.stdout.decode("latin-1"))
+            size, static_statements = shown(static.stdout.decode("latin-1"))
+            played = run([TARNEL_DIS, "--addresses", "--play", arguments.play, path])
+            _, played_statements = shown(played.stdout.decode("latin-1"))
+            # The machine the program is played on: the source's dialect, or CHIP-48 for a CHIP-8
+            # program from an HP48 file.
+            dialect = next(m.group(1) for m in map(PLAYED.match, played.stdout.decode("latin-1").splitlines()) if m)
             truth_file = work / "truth.cov"
             truth_file.unlink(missing_ok=True)
             for number in range(arguments.runs):
@@ -137,8 +140,6 @@ def main():
             if not truth_file.exists():
                 continue
             truth = read_coverage(truth_file)
-            played = run([TARNEL_DIS, "--addresses", "--play", arguments.play, path])
-            _, _, played_statements = shown(played.stdout.decode("latin-1"))
             count += 1
             for kind, statements in (("static", static_statements), ("play", played_statements)):
                 figures = score(statements, size, truth)
