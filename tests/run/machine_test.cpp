@@ -7,19 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/run/program_words.hpp"
+
 namespace tarnel::run {
 namespace {
 
 using chip8::Dialect;
-
-std::vector<std::uint8_t> bytes_of(std::initializer_list<std::uint16_t> words) {
-    std::vector<std::uint8_t> bytes;
-    for (const std::uint16_t word : words) {
-        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-        bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
-    }
-    return bytes;
-}
 
 Machine machine_for(std::initializer_list<std::uint16_t> words, Dialect dialect = Dialect::chip8,
                     std::uint32_t seed = 1) {
