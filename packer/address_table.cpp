@@ -1,6 +1,7 @@
 #include "packer/address_table.hpp"
 
 #include <optional>
+#include <utility>
 
 #include "packer/console_texts.hpp"
 #include "packer/file_lookup.hpp"
@@ -17,33 +18,32 @@ void put_word(Bytes& bytes, std::uint64_t word) {
 
 }  // namespace
 
-AddressTable build_address_table(std::span<const std::uint8_t> code, std::span<const Label> labels) {
-    AddressTable table;
-    std::uint64_t previous_operand = 0;
-    for (const Label& label : labels) {
-        if (!is_patched_label(label.name)) continue;
-        // The operand follows the opcode, and a prefixed opcode is one byte longer.
-        std::uint64_t operand = label.value;
-        if (operand < code.size() && is_prefix(code[operand])) ++operand;
-        ++operand;
+void AddressTableBuilder::add(const Label& label) {
+    if (!is_patched_label(label.name)) return;
+    // The operand follows the opcode, and a prefixed opcode is one byte longer.
+    std::uint64_t operand = label.value;
+    if (operand < code_.size() && is_prefix(code_[operand])) ++operand;
+    ++operand;
 
-        if (operand > previous_operand && operand - previous_operand <= 255) {
-            table.bytes.push_back(static_cast<std::uint8_t>(operand - previous_operand));
-            ++table.one_byte_entries;
-        } else {
-            // Also for a distance of 0 or less: a one-byte entry cannot say it, and 0x00 would
-            // start an absolute entry.
-            table.bytes.push_back(0x00);
-            put_word(table.bytes, operand);
-            ++table.three_byte_entries;
-        }
-        ++table.entries;
-        previous_operand = operand;
+    if (operand > previous_operand_ && operand - previous_operand_ <= 255) {
+        table_.bytes.push_back(static_cast<std::uint8_t>(operand - previous_operand_));
+        ++table_.one_byte_entries;
+    } else {
+        // Also for a distance of 0 or less: a one-byte entry cannot say it, and 0x00 would
+        // start an absolute entry.
+        table_.bytes.push_back(0x00);
+        put_word(table_.bytes, operand);
+        ++table_.three_byte_entries;
     }
+    ++table_.entries;
+    previous_operand_ = operand;
+}
+
+AddressTable AddressTableBuilder::finish() && {
     // Added to its own offset, the first trailer word gives the table's start.
-    put_word(table.bytes, (std::uint64_t{0} - table.entry_bytes()) & 0xFFFF);
-    put_word(table.bytes, table.entries);
-    return table;
+    put_word(table_.bytes, (std::uint64_t{0} - table_.entry_bytes()) & 0xFFFF);
+    put_word(table_.bytes, table_.entries);
+    return std::move(table_);
 }
 
 void print_statistics(std::FILE* console, std::uint64_t code_size_before_table, const AddressTable& table) {
@@ -69,7 +69,10 @@ void append_address_table(RunState& state, std::FILE* console) {
     const std::optional<std::size_t> table_start = find_label_table(listing->text());
     if (!table_start) fail(list_table_missing);
 
-    const AddressTable table = build_address_table(state.code_file.bytes, scan_labels(listing->text(), *table_start));
+    AddressTableBuilder builder(state.code_file.bytes);
+    LabelScanner labels(listing->text(), *table_start);
+    while (const std::optional<Label> label = labels.next()) builder.add(*label);
+    const AddressTable table = std::move(builder).finish();
     if (console != nullptr) print_statistics(console, state.code_size_before_table, table);
     state.code_file.bytes.insert(state.code_file.bytes.end(), table.bytes.begin(), table.bytes.end());
     state.listing_identity = listing->identity;

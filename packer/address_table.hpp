@@ -22,9 +22,23 @@ struct AddressTable {
     std::uint64_t entry_bytes() const { return one_byte_entries + 3 * three_byte_entries; }
 };
 
-// The table for the selected labels, whose operands are found in `code`, the code as it was
-// before anything was appended.
-AddressTable build_address_table(std::span<const std::uint8_t> code, std::span<const Label> labels);
+// The table for the selected labels, given in the listing's order, whose operands are found in
+// `code`, the code as it was before anything was appended. Labels are taken one at a time, as
+// they are read, so that a long label table is never held whole.
+class AddressTableBuilder {
+public:
+    explicit AddressTableBuilder(std::span<const std::uint8_t> code) : code_(code) {}
+
+    // Adds an entry when the label is selected.
+    void add(const Label& label);
+    // The entries and the trailer; the builder is used up.
+    AddressTable finish() &&;
+
+private:
+    std::span<const std::uint8_t> code_;
+    AddressTable table_;
+    std::uint64_t previous_operand_ = 0;
+};
 
 // The statistics the run prints once the table is built.
 void print_statistics(std::FILE* console, std::uint64_t code_size_before_table, const AddressTable& table);

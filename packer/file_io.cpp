@@ -34,15 +34,20 @@ std::optional<InputFile> read_input_file(const std::string& path) {
 std::optional<InputFile> read_open_file(std::FILE* file) {
     InputFile input;
     input.identity = toolchain::identity_of(file);
-    // A regular file's size is known: room for it at once saves growing the buffer by copies.
+    // A regular file's size is known: a buffer one byte larger takes it in one read, straight
+    // from the file, and finds its end; one that grew meanwhile is read on as any other.
+    std::size_t capacity = 8192;
     struct stat status {};
     if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-        input.bytes.reserve(static_cast<std::size_t>(status.st_size));
-    std::array<std::uint8_t, 8192> chunk;
-    std::size_t got;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
-        input.bytes.insert(input.bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+        capacity = static_cast<std::size_t>(status.st_size) + 1;
+    std::size_t size = 0;
+    for (;;) {
+        input.bytes.resize(capacity);
+        size += std::fread(input.bytes.data() + size, 1, capacity - size, file);
+        if (size < capacity) break;
+        capacity *= 2;
     }
+    input.bytes.resize(size);
     // A directory opens like a file on POSIX and fails only here.
     if (std::ferror(file) != 0) return std::nullopt;
     return input;

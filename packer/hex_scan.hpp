@@ -20,6 +20,6 @@ inline constexpr std::size_t unlimited_width = std::numeric_limits<std::size_t>:
 std::optional<std::uint32_t> scan_hex(std::string_view text, std::size_t& pos, std::size_t width = unlimited_width);
 
 // C's isspace in the "C" locale.
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+constexpr bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }  // tab, line feed, VT, FF, CR
 
 }  // namespace zelmor

@@ -1,6 +1,7 @@
 #include "packer/label_table.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "packer/hex_scan.hpp"
 
@@ -14,47 +15,45 @@ constexpr std::size_t line_capacity = 256;
 std::optional<std::size_t> find_label_table(std::string_view listing) {
     std::size_t pos = 0;
     while (pos < listing.size()) {
-        // Only the next line's worth is searched, so that a listing without line
-        // ends takes time in proportion to its size.
-        const std::size_t line_feed = listing.substr(pos, line_capacity + 1).find('\n');
-        std::string_view line;
-        if (line_feed != std::string_view::npos) {
-            line = listing.substr(pos, line_feed);
-            pos += line_feed + 1;
-        } else {
-            line = listing.substr(pos, line_capacity);
-            pos += line.size();
-        }
-        if (line.substr(0, 3).find('-') != std::string_view::npos) return pos;
+        const char* line = listing.data() + pos;
+        const std::size_t rest = listing.size() - pos;
+        // Only the next line's worth is searched, so that a listing without line ends takes time
+        // in proportion to its size.
+        const void* line_feed = std::memchr(line, '\n', std::min(rest, line_capacity + 1));
+        const std::size_t length = line_feed != nullptr
+                                       ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - line)
+                                       : std::min(rest, line_capacity);
+        pos += line_feed != nullptr ? length + 1 : length;
+        if (std::string_view(line, std::min<std::size_t>(length, 3)).find('-') != std::string_view::npos) return pos;
     }
     return std::nullopt;
 }
 
-std::vector<Label> scan_labels(std::string_view listing, std::size_t pos) {
-    std::vector<Label> labels;
-    auto skip_blanks = [&]() {
-        while (pos < listing.size() && is_blank(listing[pos])) ++pos;
+std::optional<Label> LabelScanner::next() {
+    const std::string_view listing = listing_;
+    // Positions kept in locals, away from the one scan_hex moves, stay in registers.
+    auto skip_blanks = [listing](std::size_t at) {
+        while (at < listing.size() && is_blank(listing[at])) ++at;
+        return at;
     };
-    for (;;) {
-        const auto value = scan_hex(listing, pos);
-        if (!value) break;
-        skip_blanks();
-        if (pos == listing.size()) break;
-        ++pos;  // the character between value and name means nothing here
-        skip_blanks();
-        const std::size_t name_start = pos;
-        while (pos < listing.size() && !is_blank(listing[pos])) ++pos;
-        if (pos == name_start) break;
-        labels.push_back(
-            {static_cast<std::uint16_t>(*value), std::string(listing.substr(name_start, pos - name_start))});
-    }
-    return labels;
+    const auto value = scan_hex(listing, pos_);
+    const std::size_t at = value ? skip_blanks(pos_) : listing.size();
+    // The character between value and name means nothing here.
+    const std::size_t name_start = at < listing.size() ? skip_blanks(at + 1) : listing.size();
+    std::size_t name_end = name_start;
+    while (name_end < listing.size() && !is_blank(listing[name_end])) ++name_end;
+    if (name_end == name_start) return std::nullopt;
+    pos_ = name_end;
+    return Label{static_cast<std::uint16_t>(*value), listing.substr(name_start, name_end - name_start)};
 }
 
 bool is_patched_label(std::string_view name) {
     constexpr std::string_view patched_prefix = "R_";
     const std::size_t common = std::min(name.size(), patched_prefix.size());
-    return name.substr(0, common) == patched_prefix.substr(0, common);
+    for (std::size_t i = 0; i < common; ++i) {
+        if (name[i] != patched_prefix[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace zelmor

@@ -1,6 +1,7 @@
 // The entries and the trailer of the address table.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "packer/address_table.hpp"
@@ -9,8 +10,14 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using zelmor::build_address_table;
+using zelmor::AddressTable;
 using zelmor::Label;
+
+AddressTable build_address_table(const Bytes& code, const std::vector<Label>& labels) {
+    zelmor::AddressTableBuilder builder(code);
+    for (const Label& label : labels) builder.add(label);
+    return std::move(builder).finish();
+}
 
 TEST(AddressTable, WithoutSelectedLabelsIsOnlyTheTrailer) {
     const Bytes code(16, 0xC3);

@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "packer/label_table.hpp"
 #include "tests/packer/case_names.hpp"
@@ -10,14 +12,22 @@
 namespace {
 
 using zelmor::find_label_table;
-using zelmor::scan_labels;
+using zelmor::Label;
+
+// Every entry from pos on.
+std::vector<Label> scan_labels(std::string_view listing, std::size_t pos) {
+    std::vector<Label> labels;
+    zelmor::LabelScanner scanner(listing, pos);
+    while (const auto label = scanner.next()) labels.push_back(*label);
+    return labels;
+}
 
 // The names of the labels that follow the separator, or nullopt without one.
 std::optional<std::string> labels_after_separator(const std::string& listing) {
     const auto start = find_label_table(listing);
     if (!start) return std::nullopt;
     std::string names;
-    for (const zelmor::Label& label : scan_labels(listing, *start)) names += label.name + " ";
+    for (const Label& label : scan_labels(listing, *start)) names.append(label.name) += ' ';
     return names;
 }
 
@@ -60,7 +70,8 @@ TEST(LabelTable, EndsAtTheFirstTextThatIsNoWholeEntry) {
     EXPECT_EQ(scan_labels("- L R_A\n", 0).size(), 0u);
     // A label name of any length.
     const std::string long_name = "R_" + std::string(1000, 'N');
-    const auto labels = scan_labels("0001 L " + long_name, 0);
+    const std::string listing = "0001 L " + long_name;
+    const auto labels = scan_labels(listing, 0);
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].name, long_name);
 }
@@ -73,7 +84,8 @@ struct ValueCase {
 class LabelValue : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(LabelValue, IsReadAsByFormattedHexInputKeepingTheLow16Bits) {
-    const auto labels = scan_labels(GetParam().text + " L NAME", 0);
+    const std::string listing = GetParam().text + " L NAME";
+    const auto labels = scan_labels(listing, 0);
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].value, GetParam().value);
 }
