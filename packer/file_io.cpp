@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <array>
 #include <cerrno>
-#include <filesystem>
 #include <new>
 
 #include "common/file_handle.hpp"
@@ -60,11 +59,14 @@ toolchain::ReplacingOutput open_replacing(const std::string& path) {
 }
 
 void copy_modification_time(const std::string& path, const std::string& model_path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::is_regular_file(path, error) || !fs::is_regular_file(model_path, error)) return;
-    const fs::file_time_type time = fs::last_write_time(model_path, error);
-    if (!error) fs::last_write_time(path, time, error);
+    // With stat and utimensat rather than std::filesystem, which would double the program's size
+    // and what the loader has to relocate at every start.
+    struct stat target {};
+    struct stat model {};
+    if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return;
+    if (::stat(model_path.c_str(), &model) != 0 || !S_ISREG(model.st_mode)) return;
+    const std::array<struct timespec, 2> times{{{0, UTIME_OMIT}, model.st_mtim}};
+    ::utimensat(AT_FDCWD, path.c_str(), times.data(), 0);
 }
 
 void say(std::FILE* console, std::string_view text) {
