@@ -10,38 +10,44 @@ namespace tarnel {
 namespace {
 
 // Blanks the control characters of freshly read bytes but the newlines, which end the lines,
-// and the NUL bytes, which end their texts; true when it met a NUL byte. A counted loop without
-// branches over one buffer, which the compiler can vectorise.
-bool blank_controls(char* bytes, std::size_t size) {
-    unsigned char nul_seen = 0;
+// and the NUL bytes, which end their texts. A counted loop without branches over one buffer,
+// which the compiler can vectorise.
+void blank_controls(char* bytes, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         const unsigned blanked = (unsigned{c < ' '} & unsigned{c != '\n'} & unsigned{c != '\0'}) | unsigned{c == 0x7F};
         const auto mask = static_cast<unsigned char>(0u - blanked);
-        nul_seen |= static_cast<unsigned char>(c == '\0');
         bytes[i] = static_cast<char>((c & ~mask) | (' ' & mask));
     }
-    return nul_seen != 0;
 }
 
 }  // namespace
+
+LineReader::LineReader(std::FILE* file, LineBlock& block) : file_(file), block_(block) {
+    if (!block_.bytes) {
+        block_.bytes = std::unique_ptr<char[]>(new char[block_size + 1]);
+        block_.capacity = block_size;
+    }
+}
 
 bool LineReader::fill() {
     if (at_end_ || read_error_ != 0) return false;
     // What is left of the block is the start of a line: it moves to the front, and a line longer
     // than the block makes the block grow.
-    std::memmove(block_.get(), block_.get() + start_, filled_ - start_);
+    char* bytes = block_.bytes.get();
+    std::memmove(bytes, bytes + start_, filled_ - start_);
     filled_ -= start_;
     start_ = 0;
-    if (filled_ == capacity_) {
-        auto larger = std::unique_ptr<char[]>(new char[2 * capacity_]);
-        std::memcpy(larger.get(), block_.get(), filled_);
-        block_ = std::move(larger);
-        capacity_ *= 2;
+    if (filled_ == block_.capacity) {
+        auto larger = std::unique_ptr<char[]>(new char[2 * block_.capacity + 1]);
+        std::memcpy(larger.get(), bytes, filled_);
+        block_.bytes = std::move(larger);
+        block_.capacity *= 2;
+        bytes = block_.bytes.get();
     }
     errno = 0;
-    const std::size_t got = std::fread(block_.get() + filled_, 1, capacity_ - filled_, file_);
-    if (blank_controls(block_.get() + filled_, got)) nul_seen_ = true;
+    const std::size_t got = std::fread(bytes + filled_, 1, block_.capacity - filled_, file_);
+    blank_controls(bytes + filled_, got);
     filled_ += got;
     if (got == 0 || std::ferror(file_) != 0 || std::feof(file_) != 0) {
         if (std::ferror(file_) != 0)
@@ -53,27 +59,24 @@ bool LineReader::fill() {
 }
 
 const char* LineReader::next_line(const char* file_name) {
+    block_.bytes[start_] = covered_byte_;
     const char* newline = nullptr;
-    while ((newline = static_cast<const char*>(std::memchr(block_.get() + start_, '\n', filled_ - start_))) ==
+    while ((newline = static_cast<const char*>(std::memchr(block_.bytes.get() + start_, '\n', filled_ - start_))) ==
            nullptr) {
         if (fill()) continue;
         if (read_error_ != 0) fatal_file_error(messages::source_read_failed, file_name, read_error_);
         if (start_ == filled_) return nullptr;
         break;  // the last line has no newline
     }
-    const char* line = block_.get() + start_;
+    char* line = block_.bytes.get() + start_;
     const std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - line) + 1 : filled_ - start_;
     start_ += length;
 
-    // Until a NUL byte has been read, every text runs to the end of its line.
-    const std::size_t text_length = nul_seen_ ? ::strnlen(line, length) : length;
-    if (text_.size() < text_length + 1) text_.resize(text_length + 1);
-    char* text = text_.data();
-    std::memcpy(text, line, text_length);
-    // The newline is a control character too.
-    if (newline != nullptr && text_length == length) text[text_length - 1] = ' ';
-    text[text_length] = '\0';
-    return text;
+    // The newline is a control character too. A NUL byte read in the line ends its text earlier.
+    if (newline != nullptr) line[length - 1] = ' ';
+    covered_byte_ = line[length];
+    line[length] = '\0';
+    return line;
 }
 
 }  // namespace tarnel

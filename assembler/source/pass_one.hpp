@@ -13,6 +13,7 @@
 #include "assembler/base/diagnostics.hpp"
 #include "assembler/base/string_pool.hpp"
 #include "assembler/source/condition_stack.hpp"
+#include "assembler/source/line_reader.hpp"
 #include "assembler/source/statement.hpp"
 #include "assembler/symbols/symbol_index.hpp"
 #include "chip8/address_space.hpp"
@@ -53,8 +54,8 @@ struct PassOne {
     StatementQueue queue;
     std::int32_t end_address = chip8::program_start;  // one past the highest address a statement reserved
     std::forward_list<std::string> opened_paths;      // the paths positions point to, one per file read
-    // The line being read at each include level; a run makes these before it can report anything.
-    std::vector<std::unique_ptr<std::vector<char>>> line_texts;
+    // The lines being read at each include level; a run makes these before it can report anything.
+    std::vector<std::unique_ptr<LineBlock>> line_blocks;
 };
 
 }  // namespace tarnel

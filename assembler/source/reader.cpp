@@ -36,8 +36,8 @@ std::int32_t read_source_file(PassOne& pass, const char* name) {
     position.line_number = 1;
     position.line_text = "";
     const auto level = static_cast<std::size_t>(pass.include_depth);
-    if (pass.line_texts.size() <= level) pass.line_texts.push_back(std::make_unique<std::vector<char>>());
-    LineReader reader(pass.input.file, *pass.line_texts[level]);
+    if (pass.line_blocks.size() <= level) pass.line_blocks.push_back(std::make_unique<LineBlock>());
+    LineReader reader(pass.input.file, *pass.line_blocks[level]);
     std::vector<const char*> operands;  // the operands of one line after another
     while (const char* text = reader.next_line(name)) {
         position.line_text = text;
