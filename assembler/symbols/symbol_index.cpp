@@ -1,5 +1,6 @@
 #include "assembler/symbols/symbol_index.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -85,7 +86,8 @@ bool has_key(const Symbol& symbol, std::string_view key) {
 }  // namespace
 
 Symbol* SymbolIndex::find(std::string_view key) const {
-    if (slots_.empty()) return nullptr;
+    // A key longer than all those held needs no hash: most labels outgrow every keyword.
+    if (slots_.empty() || key.size() > longest_key_) return nullptr;
     const std::uint64_t hash = hash_key(key);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -98,6 +100,7 @@ Symbol* SymbolIndex::find(std::string_view key) const {
 void SymbolIndex::insert(Symbol* symbol) {
     if (2 * (symbols_.size() + 1) > slots_.size()) grow();
     symbols_.push_back(symbol);
+    longest_key_ = std::max<std::size_t>(longest_key_, symbol->key_length);
     const std::uint64_t hash = hash_key({symbol->name, symbol->key_length});
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;

@@ -1,6 +1,7 @@
 // The names of one kind by key, and the run's four kinds of names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@ private:
 
     std::vector<Slot> slots_;  // a power of two of them, at most half taken
     std::vector<Symbol*> symbols_;
+    std::size_t longest_key_ = 0;
 };
 
 // The run's four indexes and the option names' slots: the symbols part of a run.
