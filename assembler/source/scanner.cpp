@@ -1,5 +1,6 @@
 #include "assembler/source/scanner.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -45,14 +46,24 @@ const char* skip_to_field(const char* cursor) {
 }
 
 std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_at_blank) {
-    buffer.clear();
-
     const char* start = skip_to_field(cursor);
     CharClass kind = class_of(*start);
     if (kind == CharClass::end || kind == CharClass::semicolon) {
         drop_rest_of_line(cursor);
-        return buffer;
+        return {};
     }
+
+    // The field is built in the buffer's characters, which only ever grow, and handed out as a
+    // view of its first `length`: a character costs a store, not the string's bookkeeping.
+    std::size_t length = 0;
+    auto room_for = [&buffer, &length](std::size_t count) {
+        if (buffer.size() - length < count) buffer.resize(std::max(2 * buffer.size(), length + count));
+        return buffer.data() + length;
+    };
+    auto put = [&](char c) {
+        *room_for(1) = c;
+        ++length;
+    };
 
     bool quoting = false;
     std::int16_t depth = 0;
@@ -60,32 +71,35 @@ std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_
     for (;; ++c) {
         kind = class_of(*c);
         if (kind == CharClass::plain) {
-            // A run of plain characters is appended in one piece.
+            // A run of plain characters is stored in one piece.
             const char* run_end = c + 1;
             while (class_of(*run_end) == CharClass::plain) ++run_end;
-            const std::size_t at = buffer.size();
-            buffer.append(c, run_end);
-            if (!quoting)
-                for (std::size_t i = at; i < buffer.size(); ++i)
-                    buffer[i] = char_tables.upper[static_cast<unsigned char>(buffer[i])];
+            const auto run_length = static_cast<std::size_t>(run_end - c);
+            char* out = room_for(run_length);
+            if (quoting)
+                std::memcpy(out, c, run_length);
+            else
+                for (std::size_t i = 0; i < run_length; ++i)
+                    out[i] = char_tables.upper[static_cast<unsigned char>(c[i])];
+            length += run_length;
             c = run_end - 1;
             continue;
         }
         if (kind == CharClass::end) break;
         if (kind == CharClass::quote) {
-            if (c != start && c[-1] == '\'') buffer += '\'';
+            if (c != start && c[-1] == '\'') put('\'');
             quoting = !quoting;
         } else if (quoting) {
-            buffer += *c;
+            put(*c);
         } else if (kind == CharClass::open) {
-            buffer += *c;
+            put(*c);
             ++depth;
         } else if (kind == CharClass::close) {
-            buffer += *c;
+            put(*c);
             --depth;
         } else if (kind == CharClass::comma) {
             if (depth == 0) break;
-            buffer += *c;
+            put(*c);
         } else if (kind == CharClass::semicolon) {
             drop_rest_of_line(c);
             break;
@@ -93,14 +107,14 @@ std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_
             break;
         } else {
             // A run of blanks inside a field counts as one.
-            if (!buffer.empty() && buffer.back() != ' ') buffer += ' ';
+            if (length != 0 && buffer[length - 1] != ' ') put(' ');
             while (class_of(c[1]) == CharClass::blank) ++c;
         }
     }
     cursor = c;
 
-    while (!buffer.empty() && buffer.back() == ' ') buffer.pop_back();
-    return buffer;
+    while (length != 0 && buffer[length - 1] == ' ') --length;
+    return {buffer.data(), length};
 }
 
 void split_operands(StringPool& pool, const char*& cursor, std::vector<const char*>& operands) {

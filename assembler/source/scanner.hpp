@@ -20,7 +20,7 @@ const char* skip_to_field(const char* cursor);
 
 // Cuts the next field off the line at cursor (a pointer into a NUL-terminated stored line)
 // into buffer, folded to upper case outside single quotes, however long it is. The field may be
-// empty.
+// empty; it is a view of the buffer's first characters, whose size says nothing.
 std::string_view scan_field(FieldBuffer& buffer, const char*& cursor, bool stop_at_blank);
 
 // Replaces operands with the pooled operand texts from the cursor to the end of the line.
