@@ -25,29 +25,29 @@ void append_position(std::string& line, const SourcePosition& position) {
     line.push_back(')');
 }
 
-// Each line is built whole and written at once.
+// A symbol's lines, its references' among them, are built whole and written at once.
 void list_symbol(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options, const Symbol& symbol,
-                 std::string& line) {
+                 std::string& lines) {
     const SymbolContext context(diagnostics, symbol);
     if (!options.on(Option::USEDYES) && symbol.position.line_number != 0 && symbol.references == nullptr)
         report_warning(diagnostics, messages::unused_symbol);
 
     char digits[4];
-    line.assign(symbol.pending_text != nullptr ? "UND" : format_number(digits, symbol.value, 16, 3));
-    line.push_back(' ');
-    line.append(symbol.name);
-    line.push_back(' ');
-    append_position(line, symbol.position);
-    line.push_back('\n');
-    checked_write(listing, line.data(), line.size());
-    if (!options.on(Option::XREFYES)) return;
-    for (const SymbolReference* reference = symbol.references; reference != nullptr; reference = reference->next) {
-        if (!printable(*reference)) continue;
-        line.assign("  ");
-        append_position(line, reference->position);
-        line.push_back('\n');
-        checked_write(listing, line.data(), line.size());
+    lines.assign(symbol.pending_text != nullptr ? "UND" : format_number(digits, symbol.value, 16, 3));
+    lines.push_back(' ');
+    lines.append(symbol.name);
+    lines.push_back(' ');
+    append_position(lines, symbol.position);
+    lines.push_back('\n');
+    if (options.on(Option::XREFYES)) {
+        for (const SymbolReference* reference = symbol.references; reference != nullptr; reference = reference->next) {
+            if (!printable(*reference)) continue;
+            lines.append("  ");
+            append_position(lines, reference->position);
+            lines.push_back('\n');
+        }
     }
+    checked_write(listing, lines.data(), lines.size());
 }
 
 }  // namespace
@@ -55,8 +55,8 @@ void list_symbol(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbo
 void list_symbols(std::FILE* listing, Diagnostics& diagnostics, const OptionSymbols& options,
                   const SymbolIndex& index) {
     checked_print(listing, "%s", "\n-----   *SYMBOLS*   -----\n\n");
-    std::string line;
-    for_each_in_key_order(index, [&](Symbol& symbol) { list_symbol(listing, diagnostics, options, symbol, line); });
+    std::string lines;
+    for_each_in_key_order(index, [&](Symbol& symbol) { list_symbol(listing, diagnostics, options, symbol, lines); });
 }
 
 void list_conditions(std::FILE* listing, const SymbolIndex& index) {
