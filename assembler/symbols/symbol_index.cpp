@@ -87,8 +87,14 @@ bool has_key(const Symbol& symbol, std::string_view key) {
 
 Symbol* SymbolIndex::find(std::string_view key) const {
     // A key longer than all those held needs no hash: most labels outgrow every keyword.
-    if (slots_.empty() || key.size() > longest_key_) return nullptr;
-    const std::uint64_t hash = hash_key(key);
+    if (key.size() > longest_key_) return nullptr;
+    return probe(key, hash_of(key));
+}
+
+std::uint64_t SymbolIndex::hash_of(std::string_view key) { return hash_key(key); }
+
+Symbol* SymbolIndex::probe(std::string_view key, std::uint64_t hash) const {
+    if (slots_.empty()) return nullptr;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
@@ -97,11 +103,10 @@ Symbol* SymbolIndex::find(std::string_view key) const {
     }
 }
 
-void SymbolIndex::insert(Symbol* symbol) {
+void SymbolIndex::add(Symbol* symbol, std::uint64_t hash) {
     if (2 * (symbols_.size() + 1) > slots_.size()) grow();
     symbols_.push_back(symbol);
     longest_key_ = std::max<std::size_t>(longest_key_, symbol->key_length);
-    const std::uint64_t hash = hash_key({symbol->name, symbol->key_length});
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
     while (slots_[i].symbol != nullptr) i = (i + 1) & mask;

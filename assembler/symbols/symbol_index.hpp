@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "assembler/base/option_symbols.hpp"
@@ -16,7 +17,17 @@ namespace tarnel {
 class SymbolIndex {
 public:
     Symbol* find(std::string_view key) const;
-    void insert(Symbol* symbol);  // its name, a key not in the index yet
+
+    // The symbol under the key, and false; without one, the one make() returns (named by the key)
+    // is added, and true. The key is hashed once for both.
+    template <typename Make>
+    std::pair<Symbol*, bool> find_or_add(std::string_view key, Make make) {
+        const std::uint64_t hash = hash_of(key);
+        if (Symbol* symbol = probe(key, hash)) return {symbol, false};
+        Symbol* symbol = make();
+        add(symbol, hash);
+        return {symbol, true};
+    }
 
     // In the order of their definition.
     const std::vector<Symbol*>& symbols() const { return symbols_; }
@@ -26,6 +37,9 @@ private:
         std::uint64_t hash = 0;
         Symbol* symbol = nullptr;  // none: the slot is free
     };
+    static std::uint64_t hash_of(std::string_view key);
+    Symbol* probe(std::string_view key, std::uint64_t hash) const;
+    void add(Symbol* symbol, std::uint64_t hash);
     void grow();
 
     std::vector<Slot> slots_;  // a power of two of them, at most half taken

@@ -19,22 +19,21 @@ Definition define_symbol(StringPool& pool, SymbolIndex& index, std::string_view 
                          const SourcePosition* position, bool mark_used) {
     const std::string_view key = make_symbol_key(name);
     const SourcePosition& where = position != nullptr ? *position : blank_position;
-    if (Symbol* symbol = index.find(key)) {
-        symbol->value = value;
-        symbol->pending_text = nullptr;
-        symbol->position = where;
-        if (where.xref_flag != 0) add_symbol_reference(pool, &where, *symbol);
-        return {symbol, false};
-    }
-
-    Symbol* symbol = pool_new(pool, Symbol{});
-    symbol->name = pool_copy_string(pool, key);
+    const auto [symbol, created] = index.find_or_add(key, [&pool, key] {
+        Symbol* made = pool_new(pool, Symbol{});
+        made->name = pool_copy_string(pool, key);
+        made->key_length = static_cast<std::uint8_t>(key.size());
+        return made;
+    });
     symbol->value = value;
     symbol->position = where;
-    if (mark_used) add_symbol_reference(pool, &blank_position, *symbol);
-    symbol->key_length = static_cast<std::uint8_t>(key.size());
-    index.insert(symbol);
-    return {symbol, true};
+    if (created) {
+        if (mark_used) add_symbol_reference(pool, &blank_position, *symbol);
+    } else {
+        symbol->pending_text = nullptr;
+        if (where.xref_flag != 0) add_symbol_reference(pool, &where, *symbol);
+    }
+    return {symbol, created};
 }
 
 bool lookup_symbol(StringPool& pool, const SymbolIndex& index, std::string_view name, const SourcePosition* position,
