@@ -3,6 +3,7 @@
 // again, as a vector's growth does. The statement queue of a large source is kept so.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
@@ -45,7 +46,11 @@ private:
     // small steps cost little and leave little room unused. std::bad_alloc when memory runs out.
     void grow(std::size_t needed) {
         constexpr std::size_t most = std::numeric_limits<std::size_t>::max() / sizeof(T);
-        std::size_t capacity = capacity_ == 0 ? 256 : capacity_;
+        // The first block is as large as the C library's least block of mapped pages of its own
+        // (128 KiB), which grows without copies: a smaller one would be copied as it grew to that.
+        // Its pages are touched only as records fill them.
+        constexpr std::size_t first_capacity = std::max<std::size_t>(256, 128 * 1024 / sizeof(T));
+        std::size_t capacity = capacity_ == 0 ? first_capacity : capacity_;
         while (capacity < needed) {
             if (capacity > most / 3 * 2) throw std::bad_alloc();
             capacity += capacity / 2;
