@@ -37,9 +37,11 @@ std::optional<Label> LabelScanner::next() {
         return at;
     };
     const auto value = scan_hex(listing, pos_);
-    const std::size_t at = value ? skip_blanks(pos_) : listing.size();
+    if (!value) return std::nullopt;
+    const std::size_t at = skip_blanks(pos_);
+    if (at == listing.size()) return std::nullopt;
     // The character between value and name means nothing here.
-    const std::size_t name_start = at < listing.size() ? skip_blanks(at + 1) : listing.size();
+    const std::size_t name_start = skip_blanks(at + 1);
     std::size_t name_end = name_start;
     while (name_end < listing.size() && !is_blank(listing[name_end])) ++name_end;
     if (name_end == name_start) return std::nullopt;
