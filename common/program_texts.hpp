@@ -1,5 +1,6 @@
 // What every program's --help and --version share: the licence line, and writing the text; and
-// the one-line errors of the programs that report an error as "PROGRAM: MESSAGE".
+// the one-line errors and the answers to the command line of the programs that report an error as
+// "PROGRAM: MESSAGE".
 #pragma once
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "common/fatal_error.hpp"
+#include "common/streams.hpp"
 
 namespace toolchain {
 
@@ -39,6 +41,37 @@ int with_one_line_errors(std::FILE* console, std::string_view program, Body&& bo
         report_error(console, program, "out of memory");
     }
     return 1;
+}
+
+// What a command line asks for: the program's work, or one of the answers every program gives.
+enum class CommandRequest { work, help, version, usage_error };
+
+// How a program names itself: in its errors, in the usage error's synopsis and in --version.
+struct ProgramIdentity {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view title;
+};
+
+// Reads the command line (a line with a CommandRequest `request` and, for a usage error, its
+// `error`) and answers --help, --version or the usage error, or does the work; an error that ends
+// any of it is reported in one line, as with_one_line_errors does.
+template <typename ReadLine, typename HelpText, typename Work>
+int answer_command_line(Streams streams, const ProgramIdentity& program, ReadLine&& read_line, HelpText&& help_text,
+                        Work&& work) {
+    return with_one_line_errors(streams.console, program.name, [&] {
+        const auto line = read_line();
+        switch (line.request) {
+            case CommandRequest::help: return show_text(help_text(), streams.output);
+            case CommandRequest::version: return show_text(version_text(program.title), streams.output);
+            case CommandRequest::usage_error:
+                report_error(streams.console, program.name,
+                             usage_error_text(program.name, program.synopsis, line.error));
+                return 1;
+            case CommandRequest::work: return work(line);
+        }
+        return 1;
+    });
 }
 
 }  // namespace toolchain

@@ -56,7 +56,7 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
     CommandLine line;
     std::vector<std::string_view> files;
     toolchain::OptionReader options(arguments);
-    while (line.request == CommandLine::Request::disassemble && options.next()) {
+    while (line.request == CommandLine::Request::work && options.next()) {
         const std::string_view argument = options.argument();
         if (options.is_file()) {
             files.push_back(argument);
@@ -100,7 +100,7 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
         line.error = *options.error();
         return line;
     }
-    if (line.request != CommandLine::Request::disassemble) return line;
+    if (line.request != CommandLine::Request::work) return line;
     if (files.empty() || files.size() > 2) {
         line.request = CommandLine::Request::usage_error;
         line.error = files.empty() ? "no input file" : "too many files: " + std::string(files[2]);

@@ -11,12 +11,13 @@
 
 #include "chip8/dialects.hpp"
 #include "chip8/program_files.hpp"
+#include "common/program_texts.hpp"
 
 namespace tarnel::dis {
 
 struct CommandLine {
-    enum class Request { disassemble, help, version, usage_error };
-    Request request = Request::disassemble;
+    using Request = toolchain::CommandRequest;
+    Request request = Request::work;
     std::string error;                        // for usage_error: what was wrong
     std::optional<chip8::FileFormat> format;  // --form; none: tell by the file's first bytes
     std::optional<chip8::FileFormat> target;  // none: the input's file format

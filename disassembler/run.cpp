@@ -93,21 +93,9 @@ int disassemble(const CommandLine& line, const toolchain::Streams& streams) {
 }  // namespace
 
 int run_disassembler(std::span<const std::string_view> arguments, toolchain::Streams streams) {
-    return toolchain::with_one_line_errors(streams.console, program_name, [&] {
-        const CommandLine line = read_command_line(arguments);
-        switch (line.request) {
-            case CommandLine::Request::help: return toolchain::show_text(help_text(), streams.output);
-            case CommandLine::Request::version:
-                return toolchain::show_text(toolchain::version_text(banner), streams.output);
-            case CommandLine::Request::usage_error:
-                toolchain::report_error(
-                    streams.console, program_name,
-                    toolchain::usage_error_text(program_name, "[options] INPUT [OUTPUT]", line.error));
-                return 1;
-            case CommandLine::Request::disassemble: return disassemble(line, streams);
-        }
-        return 1;
-    });
+    return toolchain::answer_command_line(
+        streams, {program_name, "[options] INPUT [OUTPUT]", banner}, [&] { return read_command_line(arguments); },
+        help_text, [&](const CommandLine& line) { return disassemble(line, streams); });
 }
 
 }  // namespace tarnel::dis

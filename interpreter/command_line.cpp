@@ -19,7 +19,7 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
     CommandLine line;
     std::vector<std::string_view> files;
     toolchain::OptionReader options(arguments);
-    while (line.request == CommandLine::Request::run && options.next()) {
+    while (line.request == CommandLine::Request::work && options.next()) {
         const std::string_view argument = options.argument();
         if (options.is_file()) {
             files.push_back(argument);
@@ -64,7 +64,7 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
         line.error = *options.error();
         return line;
     }
-    if (line.request != CommandLine::Request::run) return line;
+    if (line.request != CommandLine::Request::work) return line;
     if (files.size() != 1) {
         line.request = CommandLine::Request::usage_error;
         line.error = files.empty() ? "no program file" : "too many files: " + std::string(files[1]);

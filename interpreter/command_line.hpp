@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "chip8/dialects.hpp"
+#include "common/program_texts.hpp"
 
 namespace tarnel::run {
 
 struct CommandLine {
-    enum class Request { run, help, version, usage_error };
-    Request request = Request::run;
+    using Request = toolchain::CommandRequest;
+    Request request = Request::work;
     std::string error;                      // for usage_error: what was wrong
     std::optional<chip8::Dialect> dialect;  // none: told by the program's instructions
     std::string quirks;                     // as given, applied over the dialect's profile

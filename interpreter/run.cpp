@@ -230,20 +230,9 @@ int interpret(const CommandLine& line, const toolchain::Streams& streams) {
 }  // namespace
 
 int run_interpreter(std::span<const std::string_view> arguments, toolchain::Streams streams) {
-    return toolchain::with_one_line_errors(streams.console, program_name, [&] {
-        const CommandLine line = read_command_line(arguments);
-        switch (line.request) {
-            case CommandLine::Request::help: return toolchain::show_text(help_text(), streams.output);
-            case CommandLine::Request::version:
-                return toolchain::show_text(toolchain::version_text(banner), streams.output);
-            case CommandLine::Request::usage_error:
-                toolchain::report_error(streams.console, program_name,
-                                        toolchain::usage_error_text(program_name, "[options] PROGRAM", line.error));
-                return 1;
-            case CommandLine::Request::run: return interpret(line, streams);
-        }
-        return 1;
-    });
+    return toolchain::answer_command_line(
+        streams, {program_name, "[options] PROGRAM", banner}, [&] { return read_command_line(arguments); }, help_text,
+        [&](const CommandLine& line) { return interpret(line, streams); });
 }
 
 }  // namespace tarnel::run
